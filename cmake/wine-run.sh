@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Runs a Windows program of a build tree under Wine.
+#   wine-run.sh BUILD_DIR PROGRAM.exe [ARGS...]
+# Each build tree has its own prefix (BUILD_DIR/wineprefix), created once, without
+# Mono/Gecko prompts or crash dialogs. Without a DISPLAY a private Xvfb is started for
+# the build tree and kept for later runs. The prefix's wine session (wineserver and
+# the services Wine starts with it) is started detached from our stdio, so callers that
+# read our output through a pipe (CTest) see it close when the program ends.
+set -euo pipefail
+build=$(cd "$1" && pwd); shift
+state="$build/.wine-state"
+mkdir -p "$state"
+
+export WINEPREFIX="${TAVIX_WINEPREFIX:-$build/wineprefix}"
+export WINEARCH=win64
+# Debian's wine wrapper warns about the missing 32-bit loader on every call; use the 64-bit one.
+wine() { /usr/lib/wine/wine64 "$@"; }
+wineboot() { /usr/lib/wine/wine64 wineboot "$@"; }
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
+export LC_ALL=C.UTF-8
+
+start_xvfb() {
+  local n
+  for n in $(seq 91 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -ac </dev/null >/dev/null 2>&1 8>&- 9>&- &
+    local i
+    for i in $(seq 1 100); do
+      [ -e "/tmp/.X11-unix/X$n" ] && { echo ":$n" >"$state/display"; return 0; }
+      sleep 0.05
+    done
+  done
+  echo "wine-run: could not start Xvfb" >&2
+  return 1
+}
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec 8>"$state/display.lock"
+  flock 8
+  if [ -f "$state/display" ] && xdpyinfo -display "$(cat "$state/display")" >/dev/null 2>&1; then :
+  elif [ -f "$state/display" ] && [ -e "/tmp/.X11-unix/X$(cut -c2- "$state/display")" ]; then :
+  else start_xvfb; fi
+  DISPLAY=$(cat "$state/display"); export DISPLAY
+  exec 8>&-
+fi
+
+exec 9>"$state/prefix.lock"
+flock 9
+if [ ! -f "$WINEPREFIX/.tavix-ready" ]; then
+  rm -rf "$WINEPREFIX"
+  # Processes started while a lock is held must not inherit its descriptor (9>&-):
+  # wineserver and the services outlive us and would hold the lock for ever.
+  wineboot -i </dev/null >"$state/wineboot.log" 2>&1 9>&- || true
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >>"$state/wineboot.log" 2>&1 9>&-
+  # Let the tests' windows take focus and keyboard input like a normal desktop.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /t REG_SZ /d N /f </dev/null >>"$state/wineboot.log" 2>&1 9>&-
+  wineserver -w 9>&-
+  touch "$WINEPREFIX/.tavix-ready"
+fi
+# One detached user process keeps the prefix's session (wineserver, services.exe, the
+# devices) alive between runs; everything it starts inherits /dev/null, not our pipes.
+keeper="$state/keeper.pid"
+if ! { [ -f "$keeper" ] && kill -0 "$(cat "$keeper")" 2>/dev/null; }; then
+  setsid sh -c 'exec sleep infinity | exec /usr/lib/wine/wine64 cmd.exe >/dev/null 2>&1' </dev/null >/dev/null 2>&1 9>&- &
+  echo $! >"$keeper"
+  wine cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
+  # Build trees can add set-up steps for the session (the simulated keyboard, say).
+  for hook in "$build"/wine-setup.d/*.sh; do
+    [ -f "$hook" ] && bash "$hook" "$build" </dev/null >>"$state/setup.log" 2>&1 9>&-
+  done
+fi
+exec 9>&-
+
+# Wine hands our stdio to whatever it starts on the program's behalf (the desktop's
+# explorer.exe, say), and those outlive the program. Give the program a file instead of
+# the caller's pipe, then pass the output on, so a caller reading a pipe sees it close.
+out=$(mktemp "$state/output.XXXXXX")
+set +e
+/usr/lib/wine/wine64 "$@" </dev/null >"$out" 2>&1
+status=$?
+cat "$out"
+rm -f "$out"
+exit $status

@@ -1,0 +1,10 @@
+#include "shell/app_state.h"
+
+#include "model/profile_store.h"
+
+void LoadStartupData(AppState& state, ProfileStore& store) {
+  store.EnsureProfiles();
+  store.SyncProfileFiles();
+  store.ReadCurrentProfile(state.currentProfile);
+  store.LoadProfile(state.currentProfile, state.profile);
+}
