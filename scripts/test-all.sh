@@ -9,6 +9,9 @@ bash scripts/install-deps.sh
 start=$(date +%s)
 jobs=$(nproc)
 
+# Leave no Wine session or virtual display behind.
+trap 'bash scripts/stop-wine.sh build/win64' EXIT
+
 step() { echo; echo "=== $* ($(( $(date +%s) - start )) s)"; }
 
 for preset in native native-asan native-tsan fuzz win64 win32; do
