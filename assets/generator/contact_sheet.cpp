@@ -18,7 +18,7 @@ bool WriteContactSheet(const Output& out, const std::string& path) {
     int height = cairo_image_surface_get_height(entry.surface);
     // Tiny pictures are shown enlarged so their pixels can be judged.
     int scale = std::max(width, height) <= 48 ? 4 : 1;
-    int cellWidth = std::max(width * scale, 180);
+    int cellWidth = std::max(width * scale, 300);
     if (x + cellWidth > sheetWidth - gap) {
       x = gap;
       y += rowHeight + gap;

@@ -133,9 +133,6 @@ cairo_surface_t* LightingPicture(Look look) {
   SetColour(cr, palette::kWell);
   cairo_fill_preserve(cr);
   StrokeCurrent(cr, {90, 100, 118}, 1);
-  DrawText(cr, "\u25B2", {kColourPreview.left, kColourPreview.bottom + 6, kColourPreview.right,
-                           kColourPreview.bottom + 18},
-           {8, false, false}, palette::kTextDim);
 
   const Rgb channel[3] = {{235, 52, 52}, {52, 220, 90}, {60, 120, 250}};
   for (int i = 0; i < 3; ++i) PaintTrack(cr, kColourSliders[i], channel[i]);

@@ -2,6 +2,7 @@
 // popup background, program and tray icons.
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "drawing.h"
 #include "layout/resource_ids.h"
@@ -279,10 +280,14 @@ cairo_surface_t* GearIcon(int size) {
   double s = size / 16.0;
   cairo_scale(cr, s, s);
   double cx = 8, cy = 8;
-  for (int i = 0; i < 16; ++i) {
-    double a = i * M_PI / 8 + M_PI / 16;
-    double r = (i / 2) % 2 == 0 ? 7.3 : 5.4;
-    cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+  // Eight teeth: each a flat top on the outer radius between two slopes down to the rim.
+  const double outer = 7.4, rim = 5.5, step = 2 * M_PI / 8;
+  for (int tooth = 0; tooth < 8; ++tooth) {
+    double a = tooth * step;
+    for (auto [offset, radius] : {std::pair{-0.42, rim}, std::pair{-0.2, outer}, std::pair{0.2, outer},
+                                  std::pair{0.42, rim}}) {
+      cairo_line_to(cr, cx + radius * std::cos(a + offset), cy + radius * std::sin(a + offset));
+    }
   }
   cairo_close_path(cr);
   cairo_new_sub_path(cr);
