@@ -296,7 +296,9 @@ cairo_surface_t* KeyboardPagePicture(Look look) {
     }
 
     for (size_t i = 0; i < kProfileButtons.size(); ++i) {
-      PaintPolygonButton(cr, kProfileButtons[i], "P" + std::to_string(i + 1), look, {12, true, false});
+      std::string label = std::to_string(i + 1);
+      label.insert(label.begin(), 'P');
+      PaintPolygonButton(cr, kProfileButtons[i], label, look, {12, true, false});
     }
     PaintApplyButton(cr, look);
   }

@@ -154,6 +154,8 @@ inline constexpr Rect kLanguageButton{16, 488, 58, 506};
 // The flag of the current language: static control 1007, moved here at its picture's size.
 inline constexpr Rect kLanguagePicture{19, 464, 19 + 37, 464 + 22};
 inline constexpr Rect kStatusLine{61, 461, 318, 504};
+// The profile text field comes from the page's dialog template, in dialog units.
+inline constexpr Rect kProfileTextEditDialogUnits{115, 67, 115 + 40, 67 + 14};
 
 // Child pages of the keyboard page.
 inline constexpr Point kLightingPageOrigin{14, 2};
