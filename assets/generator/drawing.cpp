@@ -150,9 +150,10 @@ void PaintButton(cairo_t* cr, const Rect& rect, Look look, double radius) {
   Rgb top{}, bottom{}, border{};
   switch (look) {
     case Look::kNormal:
-      top = {44, 49, 58};
-      bottom = {30, 34, 41};
-      border = {62, 70, 83};
+      // Dark enough for the programs' dim resting caption colour to read.
+      top = {20, 22, 26};
+      bottom = {9, 10, 12};
+      border = {66, 74, 88};
       break;
     case Look::kOver:
       top = {56, 64, 76};
@@ -171,7 +172,7 @@ void PaintButton(cairo_t* cr, const Rect& rect, Look look, double radius) {
   if (look != Look::kDown) {
     cairo_move_to(cr, rect.left + radius, rect.top + 1.5);
     cairo_line_to(cr, rect.right - radius, rect.top + 1.5);
-    StrokeCurrent(cr, {255, 255, 255}, 1, look == Look::kOver ? 0.14 : 0.08);
+    StrokeCurrent(cr, {255, 255, 255}, 1, look == Look::kOver ? 0.14 : 0.05);
   } else {
     cairo_move_to(cr, rect.left + radius, rect.top + 1.5);
     cairo_line_to(cr, rect.right - radius, rect.top + 1.5);

@@ -14,6 +14,9 @@ cairo_surface_t* MessageBoxPicture(Look look) {
   PaintWindowBackground(cr, kMessageBoxSize);
   cairo_rectangle(cr, 0, 0, kMessageBoxSize.width, 30);
   FillVertical(cr, 0, 30, {32, 36, 44}, {22, 25, 31});
+  // The message is drawn in a dim colour; a near-black body keeps it readable.
+  cairo_rectangle(cr, 0, 31, kMessageBoxSize.width, kMessageBoxSize.height - 31);
+  FillVertical(cr, 31, kMessageBoxSize.height, {12, 13, 16}, {6, 7, 8});
   cairo_rectangle(cr, 0, 30, kMessageBoxSize.width, 1);
   SetColour(cr, palette::kAccent, 0.8);
   cairo_fill(cr);

@@ -13,8 +13,8 @@ void PaintSelectableTab(cairo_t* cr, const Rect& r, Look look) {
   RoundedRectPath(cr, tab.left + 0.5, tab.top + 0.5, tab.Width() - 1, tab.Height() + 6, 5);
   switch (look) {
     case Look::kNormal:
-      FillVertical(cr, tab.top, tab.bottom, {36, 40, 48}, {26, 29, 35}, true);
-      StrokeCurrent(cr, {56, 63, 75}, 1);
+      FillVertical(cr, tab.top, tab.bottom, {20, 22, 26}, {10, 11, 13}, true);
+      StrokeCurrent(cr, {60, 68, 80}, 1);
       break;
     case Look::kOver:
       FillVertical(cr, tab.top, tab.bottom, {48, 55, 66}, {34, 39, 47}, true);
@@ -33,7 +33,7 @@ cairo_surface_t* KeySettingPicture(Look look) {
   PaintWindowBackground(cr, kKeySettingSize);
   // Header band with the dialog's own texts, drawn by the dialog.
   cairo_rectangle(cr, 0, 0, kKeySettingSize.width, 36);
-  FillVertical(cr, 0, 36, {30, 34, 41}, {20, 23, 28});
+  FillVertical(cr, 0, 36, {15, 17, 21}, {8, 9, 11});
   cairo_rectangle(cr, 0, 36, kKeySettingSize.width, 1);
   SetColour(cr, palette::kAccent, 0.7);
   cairo_fill(cr);
@@ -163,7 +163,7 @@ cairo_surface_t* AdvancedEditorPicture(Look look) {
     Rect band{8, std::min(row.selector.top, row.openButton.top) - 1, 368,
               std::max(row.selector.bottom, row.openButton.bottom) + 1};
     RectPath(cr, band, 0.5, 4);
-    SetColour(cr, i % 2 == 0 ? Rgb{24, 26, 31} : Rgb{20, 22, 26});
+    SetColour(cr, i % 2 == 0 ? Rgb{21, 22, 25} : Rgb{18, 19, 22});
     cairo_fill(cr);
     cairo_rectangle(cr, band.left, band.top + 4, 2, band.Height() - 8);
     SetColour(cr, palette::kAccent, 0.8);

@@ -14,8 +14,8 @@ void PaintTab(cairo_t* cr, const Quad& tab, Look look) {
   QuadPath(cr, tab, 0.5);
   switch (look) {
     case Look::kNormal:
-      FillVertical(cr, box.top, box.bottom, {34, 38, 46}, {22, 25, 31}, true);
-      StrokeCurrent(cr, {56, 63, 75}, 1);
+      FillVertical(cr, box.top, box.bottom, {22, 24, 29}, {10, 11, 13}, true);
+      StrokeCurrent(cr, {60, 68, 80}, 1);
       break;
     case Look::kOver:
       FillVertical(cr, box.top, box.bottom, {46, 53, 64}, {30, 35, 43}, true);
