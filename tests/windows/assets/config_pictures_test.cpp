@@ -2,6 +2,14 @@
 // sizes, and every resource id the windows ask for is bound with its size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "resource_reading.h"
+// The GDI+ headers expect unqualified min and max, and the Windows headers before them.
+using std::max;
+using std::min;
+#include <gdiplus.h>
+
 #include "layout/dialog_layout.h"
 #include "layout/key_setting_layout.h"
 #include "layout/keyboard_page_layout.h"
@@ -87,6 +95,56 @@ TEST(IconResources, LoadAtTrayAndWindowSizes) {
       DestroyIcon(icon);
     }
   }
+}
+
+// The keyboard page cuts its outline where its picture holds the key colour exactly.
+TEST(SkinFiles, KeyboardPageCornersHoldTheKeyColourAfterLoading) {
+  HBITMAP bitmap = static_cast<HBITMAP>(LoadImageW(nullptr, Wide(kKeyboardPageSkins.normal).c_str(), IMAGE_BITMAP, 0,
+                                                   0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  ASSERT_NE(bitmap, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(228, 0, 127));
+  EXPECT_EQ(GetPixel(dc, kKeyboardPageSize.width - 1, kKeyboardPageSize.height - 1), RGB(228, 0, 127));
+  EXPECT_NE(GetPixel(dc, kKeyboardPageSize.width / 2, kKeyboardPageSize.height / 2), RGB(228, 0, 127));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+}
+
+class GdiplusPictures : public testing::Test {
+ protected:
+  void SetUp() override {
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+  }
+  void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
+  ULONG_PTR token_ = 0;
+};
+
+// The PNG skins are read with GDI+; the slider cuts its outline by its top-left pixel.
+TEST_F(GdiplusPictures, PngSkinsLoadAtTheirSizes) {
+  struct Case {
+    const char* file;
+    Size size;
+  };
+  std::vector<Case> cases = {{kSliderThumbFile, kSliderThumbSize},
+                             {kProgressBarFile, kProgressSize},
+                             {kProgressFillFile, kProgressSize}};
+  for (const ListRowPictures& row : kListRowPictures) {
+    cases.push_back({row.normal, kListRowPictureSize});
+    cases.push_back({row.selected, kListRowPictureSize});
+  }
+  for (const Case& c : cases) {
+    Gdiplus::Bitmap picture(Wide(c.file).c_str());
+    ASSERT_EQ(picture.GetLastStatus(), Gdiplus::Ok) << c.file;
+    EXPECT_EQ(static_cast<int>(picture.GetWidth()), c.size.width) << c.file;
+    EXPECT_EQ(static_cast<int>(picture.GetHeight()), c.size.height) << c.file;
+  }
+  Gdiplus::Bitmap thumb(Wide(kSliderThumbFile).c_str());
+  Gdiplus::Color corner;
+  ASSERT_EQ(thumb.GetPixel(0, 0, &corner), Gdiplus::Ok);
+  EXPECT_EQ(corner.GetValue(), 0xFFE4007Fu);
 }
 
 }  // namespace
