@@ -37,6 +37,8 @@ DWORD WINAPI ReaderThread(void*) {
 
 }  // namespace
 
+// The wait starts when the previous frame has come back, so the driver always has at least
+// the whole wait between two frames, however late a frame reached it.
 void PreciseSleeper::Wait(int milliseconds) {
   LARGE_INTEGER frequency, start, now;
   QueryPerformanceFrequency(&frequency);
