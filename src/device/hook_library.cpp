@@ -11,8 +11,8 @@ Entry Find(HMODULE module, const char* name) {
 
 }  // namespace
 
-bool HookLibrary::Bind() {
-  if (!module_) module_ = LoadLibraryW(L"InputTap.dll");
+bool HookLibrary::Bind(const wchar_t* libraryName) {
+  if (!module_) module_ = LoadLibraryW(libraryName);
   if (!module_) return false;
   installHook_ = Find<IntIntEntry>(module_, "InstallHook");
   removeHook_ = Find<VoidEntry>(module_, "RemoveHook");

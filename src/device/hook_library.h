@@ -11,7 +11,8 @@ class HookLibrary {
   // Loads "InputTap.dll" from the standard search path and looks up its entries. False
   // when the library is missing or any of InstallHook, RemoveHook, SetHookStatus and
   // SetParentWindow is: start-up then shows "Load InputTap.dll failed" and ends.
-  bool Bind();
+  // The name is only ever changed by tests.
+  bool Bind(const wchar_t* libraryName = L"InputTap.dll");
   bool IsBound() const;
 
   void InstallHook();
