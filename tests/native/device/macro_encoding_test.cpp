@@ -16,7 +16,7 @@ std::vector<uint8_t> RecordOf(std::vector<uint32_t> events, uint32_t repeat = 0x
   std::memcpy(record.data() + 16, &repeat, 4);
   const uint32_t count = static_cast<uint32_t>(events.size());
   std::memcpy(record.data() + 60, &count, 4);
-  std::memcpy(record.data() + 64, events.data(), 4 * events.size());
+  if (!events.empty()) std::memcpy(record.data() + 64, events.data(), 4 * events.size());
   return record;
 }
 
