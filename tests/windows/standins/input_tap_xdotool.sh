@@ -11,8 +11,9 @@ cd "$build/bin"
 bash "$launcher" "$build" ../tests/input_tap_probe.exe "$(/usr/lib/wine/wine64 winepath -w "$work" 2>/dev/null || echo "$work")" \
   >"$work/probe.log" 2>&1 </dev/null &
 probe=$!
-display=$(cat "$build/.wine-state/display" 2>/dev/null || echo "${DISPLAY:-}")
-[ -n "${DISPLAY:-}" ] && display=$DISPLAY
+# The launcher picks the display (a private Xvfb without DISPLAY); it is known once the
+# probe is up, so it is read when the first keys are typed.
+display=${DISPLAY:-}
 
 wait_for() {
   local i
@@ -30,6 +31,7 @@ focus() {
 }
 
 if wait_for "$work/phase-1"; then
+  [ -n "$display" ] || display=$(cat "$build/.wine-state/display")
   focus
   DISPLAY=$display xdotool key --delay 50 a
   touch "$work/sent-1"
