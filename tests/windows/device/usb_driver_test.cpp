@@ -250,3 +250,28 @@ TEST_F(UsbDriverTest, ApplyWithoutChannelPostsFailureAndCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+// Device removed before the worker starts: nothing is sent, no result, but the progress
+// window is closed so the modal progress dialog ends.
+TEST_F(UsbDriverTest, RemovedDeviceOnlyClosesTheProgressWindow) {
+  ASSERT_TRUE(driver_.OpenChannel());
+  ASSERT_TRUE(keyboard_.Clear());
+  ApplySetup setup;
+  setup.deviceRemoved = true;
+  const HANDLE mutex = CreateMutexW(nullptr, FALSE, nullptr);
+  PreciseSleeper sleeper;
+  RecordingNotifier unused;
+  const HANDLE thread = StartApplyWorker(setup.Job(driver_, sleeper, unused), sink_.window, sink_.window, mutex);
+  ASSERT_NE(thread, nullptr);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  CloseHandle(mutex);
+  sink_.Pump(0x42B, 0x704, 2000, [&] { return !sink_.received.empty(); });
+  ASSERT_EQ(sink_.received.size(), 1u);
+  EXPECT_EQ(sink_.received[0].message, static_cast<UINT>(WM_CLOSE));
+  EXPECT_TRUE(keyboard_.Frames().empty());
+}
+
+}  // namespace
