@@ -68,10 +68,15 @@ if ! { [ -f "$keeper" ] && [ "$(pgrep -c -P "$(cat "$keeper")")" -ge 2 ]; }; the
   setsid sh -c 'exec sleep infinity | exec /usr/lib/wine/wine64 cmd.exe >/dev/null 2>&1' </dev/null >/dev/null 2>&1 9>&- &
   echo $! >"$keeper"
   wine cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
-  # Build trees can add set-up steps for the session (the simulated keyboard, say).
+fi
+# Build trees can add set-up steps for the session (the simulated keyboard, say): they run
+# once per session, and again when a step was added or changed.
+signature="$(stat -c '%n %Y' "$keeper" "$build"/wine-setup.d/*.sh 2>/dev/null)"
+if [ "$signature" != "$(cat "$state/setup.stamp" 2>/dev/null)" ]; then
   for hook in "$build"/wine-setup.d/*.sh; do
     [ -f "$hook" ] && bash "$hook" "$build" </dev/null >>"$state/setup.log" 2>&1 9>&-
   done
+  echo "$signature" >"$state/setup.stamp"
 fi
 exec 9>&-
 
