@@ -94,7 +94,7 @@ int ParseDecimal(std::u16string_view text) {
 
 int ReadLanguageIndex(std::u16string_view programFolder) {
   const std::u16string value =
-      ReadProfileString(LanguageSettingsPath(programFolder), u"languagetype", u"value", u"0", 256);
+      ReadIniString(LanguageSettingsPath(programFolder), u"languagetype", u"value", u"0", 256);
   g_languageIndex = ParseDecimal(value);
   return g_languageIndex;
 }
@@ -109,7 +109,7 @@ bool WriteLanguageIndex(std::u16string_view programFolder) {
     value /= 10;
   } while (value != 0);
   if (negative) digits.insert(digits.begin(), u'-');
-  return WriteProfileString(LanguageSettingsPath(programFolder), u"languagetype", u"value", digits);
+  return WriteIniString(LanguageSettingsPath(programFolder), u"languagetype", u"value", digits);
 }
 
 int LoadStartupLanguage(std::u16string_view programFolder) {

@@ -135,8 +135,17 @@ bool CodePageToUtf16(uint32_t codePage, const uint8_t* bytes, std::size_t count,
   out.clear();
   const char* name = IconvName(codePage);
   if (!name) return false;
-  iconv_t cd = iconv_open("UTF-16LE", name);
+  // Opening a converter is costly; the last one is kept for the next file.
+  static thread_local uint32_t cachedCodePage = 0xFFFFFFFF;
+  static thread_local iconv_t cached = reinterpret_cast<iconv_t>(-1);
+  if (cachedCodePage != codePage) {
+    if (cached != reinterpret_cast<iconv_t>(-1)) iconv_close(cached);
+    cached = iconv_open("UTF-16LE", name);
+    cachedCodePage = codePage;
+  }
+  iconv_t cd = cached;
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
   std::string buffer(count * 4 + 16, '\0');
   char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes));
   std::size_t inLeft = count;
@@ -157,7 +166,6 @@ bool CodePageToUtf16(uint32_t codePage, const uint8_t* bytes, std::size_t count,
       break;
     }
   }
-  iconv_close(cd);
   const std::size_t produced = (buffer.size() - outLeft) / 2;
   out.resize(produced);
   for (std::size_t i = 0; i < produced; ++i)
@@ -206,7 +214,7 @@ std::u16string FromUtf8(const std::string& text) {
 
 }  // namespace
 
-std::u16string ReadProfileString(std::u16string_view file, std::u16string_view section, std::u16string_view key,
+std::u16string ReadIniString(std::u16string_view file, std::u16string_view section, std::u16string_view key,
                                  std::u16string_view defaultValue, std::size_t bufferChars) {
   std::ifstream in(NativePath(file));
   std::u16string result(defaultValue);
@@ -232,7 +240,7 @@ std::u16string ReadProfileString(std::u16string_view file, std::u16string_view s
   return result;
 }
 
-bool WriteProfileString(std::u16string_view file, std::u16string_view section, std::u16string_view key,
+bool WriteIniString(std::u16string_view file, std::u16string_view section, std::u16string_view key,
                         std::u16string_view value) {
   const std::string path = NativePath(file);
   const std::string wantedSection = Narrow(section), wantedKey = Narrow(key);

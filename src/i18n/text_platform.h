@@ -20,8 +20,8 @@ bool ReadBinaryFile(std::u16string_view path, std::vector<uint8_t>& bytes, std::
 bool CodePageToUtf16(uint32_t codePage, const uint8_t* bytes, std::size_t count, std::u16string& out);
 
 // Profile-string (INI file) access: one value of one section.
-std::u16string ReadProfileString(std::u16string_view file, std::u16string_view section,
+std::u16string ReadIniString(std::u16string_view file, std::u16string_view section,
                                  std::u16string_view key, std::u16string_view defaultValue,
                                  std::size_t bufferChars);
-bool WriteProfileString(std::u16string_view file, std::u16string_view section, std::u16string_view key,
+bool WriteIniString(std::u16string_view file, std::u16string_view section, std::u16string_view key,
                         std::u16string_view value);

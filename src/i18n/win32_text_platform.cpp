@@ -63,7 +63,7 @@ bool CodePageToUtf16(uint32_t codePage, const uint8_t* bytes, std::size_t count,
   return written > 0;
 }
 
-std::u16string ReadProfileString(std::u16string_view file, std::u16string_view section, std::u16string_view key,
+std::u16string ReadIniString(std::u16string_view file, std::u16string_view section, std::u16string_view key,
                                  std::u16string_view defaultValue, std::size_t bufferChars) {
   std::wstring buffer(bufferChars ? bufferChars : 1, L'\0');
   const DWORD length = GetPrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(defaultValue).c_str(),
@@ -72,7 +72,7 @@ std::u16string ReadProfileString(std::u16string_view file, std::u16string_view s
   return std::u16string(buffer.begin(), buffer.begin() + length);
 }
 
-bool WriteProfileString(std::u16string_view file, std::u16string_view section, std::u16string_view key,
+bool WriteIniString(std::u16string_view file, std::u16string_view section, std::u16string_view key,
                         std::u16string_view value) {
   return WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(),
                                     Wide(file).c_str()) != FALSE;

@@ -5,21 +5,40 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t npos = std::u16string_view::npos;
 
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
-// Characters that end an element name.
-bool EndsName(char16_t c) {
-  switch (c) {
-    case u' ': case u'\t': case u'\n': case u'\r': case u'<': case u'>': case u'=':
-    case u'\\': case u'/': case u'?': case u'!': case u'"': case u'\'': case u';':
-      return true;
-    default:
-      return false;
+// Characters that end an element name, and those a start-tag scan must stop at.
+constexpr std::array<bool, 128> AsciiSet(std::u16string_view chars) {
+  std::array<bool, 128> set{};
+  for (char16_t c : chars) set[c] = true;
+  return set;
+}
+constexpr auto kNameEnds = AsciiSet(u" \t\n\r<>=\\/?!\"';");
+constexpr auto kTagStops = AsciiSet(u">\"'");
+
+bool EndsName(char16_t c) { return c < 128 && kNameEnds[c]; }
+
+// Offset of the next c at or after i, or n. Eight units at a time where SSE2 is there.
+std::size_t FindUnit(const char16_t* p, std::size_t i, std::size_t n, char16_t c) {
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
+  while (i + 8 <= n) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(block, wanted));
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+    i += 8;
   }
+#endif
+  while (i < n && p[i] != c) ++i;
+  return i;
 }
 
 bool StartsName(char16_t c) {
@@ -56,8 +75,10 @@ char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<c
 // Tokenizer
 
 std::size_t XmlNameLength(std::u16string_view text, std::size_t offset) {
+  const char16_t* p = text.data();
+  const std::size_t n = text.size();
   std::size_t end = offset;
-  while (end < text.size() && !EndsName(text[end])) ++end;
+  while (end < n && !EndsName(p[end])) ++end;
   return end - offset;
 }
 
@@ -90,20 +111,17 @@ int XmlTokenize(std::u16string_view text, std::size_t offset, XmlNode& node, std
 
   if (p[offset] != u'<') {
     std::size_t i = offset;
-    bool allSpace = true;
-    while (i < n && p[i] != u'<') {
-      if (allSpace && !IsSpace(p[i])) allSpace = false;
-      ++i;
-    }
-    return finish(allSpace ? kXmlWhiteSpace : kXmlText, i);
+    while (i < n && IsSpace(p[i])) ++i;
+    if (i == n || p[i] == u'<') return finish(kXmlWhiteSpace, i);
+    return finish(kXmlText, FindUnit(p, i, n, u'<'));
   }
 
   if (offset + 1 >= n) return fail(Unterminated(u"tag", offset), n);
   const char16_t c1 = p[offset + 1];
 
   if (c1 == u'/') {
-    const std::size_t close = text.find(u'>', offset + 2);
-    if (close == npos) return fail(Unterminated(u"Element end tag", offset), n);
+    const std::size_t close = FindUnit(p, offset + 2, n, u'>');
+    if (close == n) return fail(Unterminated(u"Element end tag", offset), n);
     return finish(kXmlEndTag, close + 1);
   }
   if (c1 == u'?') {
@@ -151,11 +169,14 @@ int XmlTokenize(std::u16string_view text, std::size_t offset, XmlNode& node, std
 
   if (!StartsName(c1)) return fail(Incorrect(u"tag name character", offset), skipToClose());
 
-  // Start tag: ">" ends it unless it stands inside a value quoted after "=".
+  // Start tag: ">" ends it unless it stands inside a value quoted after "=" (white space
+  // allowed between); other quotes are ordinary characters.
   const std::size_t nameEnd = offset + 1 + XmlNameLength(text, offset + 1);
-  bool afterEquals = false;
+  node.nameLength = nameEnd - offset - 1;
   std::size_t lastQuoteClose = npos;
   for (std::size_t i = nameEnd; i < n; ++i) {
+    while (i < n && !(p[i] < 128 && kTagStops[p[i]])) ++i;
+    if (i == n) break;
     const char16_t c = p[i];
     if (c == u'>') {
       const bool slash = p[i - 1] == u'/' && i - 1 > offset;
@@ -163,18 +184,13 @@ int XmlTokenize(std::u16string_view text, std::size_t offset, XmlNode& node, std
           slash && (i - 1 == nameEnd || IsSpace(p[i - 2]) || i - 2 == lastQuoteClose);
       return finish(kXmlStartTag, i + 1);
     }
-    if (c == u'=') {
-      afterEquals = true;
-    } else if (IsSpace(c)) {
-      // white space between "=" and the value keeps the value expected
-    } else if ((c == u'"' || c == u'\'') && afterEquals) {
-      const std::size_t close = text.find(c, i + 1);
-      if (close == npos) break;
+    std::size_t before = i;
+    while (before > nameEnd && IsSpace(p[before - 1])) --before;
+    if (before > nameEnd && p[before - 1] == u'=') {
+      const std::size_t close = FindUnit(p, i + 1, n, c);
+      if (close == n) break;
       lastQuoteClose = close;
       i = close;
-      afterEquals = false;
-    } else {
-      afterEquals = false;
     }
   }
   return fail(Unterminated(u"Element tag", offset), n);
@@ -421,9 +437,11 @@ std::u16string_view CXmlReader::ElementName(uint32_t index) const {
 }
 
 bool CXmlReader::NamesEqual(std::size_t a, std::size_t aLength, std::size_t b, std::size_t bLength) const {
-  const std::u16string_view doc(m_doc);
-  if (m_docFlags & kFlagIgnoreCase) return XmlNamesEqualIgnoreCase(doc.substr(a, aLength), doc.substr(b, bLength));
-  return aLength == bLength && doc.compare(a, aLength, doc.substr(b, bLength)) == 0;
+  if (aLength != bLength) return false;
+  const char16_t* p = m_doc.data();
+  if (m_docFlags & kFlagIgnoreCase)
+    return XmlNamesEqualIgnoreCase(std::u16string_view(p + a, aLength), std::u16string_view(p + b, bLength));
+  return std::memcmp(p + a, p + b, aLength * sizeof(char16_t)) == 0;
 }
 
 bool CXmlReader::NameMatches(uint32_t index, std::u16string_view name) const {
@@ -526,7 +544,7 @@ uint32_t CXmlReader::BuildElements(std::u16string& error) {
         e.length = e.StartTagLength();
       } else {
         e.length = e.StartTagLength();
-        stack.push_back({index, node.start + 1, XmlNameLength(doc, node.start + 1)});
+        stack.push_back({index, node.start + 1, node.nameLength});
       }
     } else if (kind == kXmlEndTag) {
       const std::size_t nameStart = node.start + 2;
@@ -575,8 +593,9 @@ bool CXmlReader::ParseDocument() {
   ResetPosition();
   std::u16string kept = std::move(m_status);
   m_status.clear();
+  // A table from an earlier parse is kept when it fits this document about as well.
   const uint64_t wanted = m_doc.size() / 64 + 8;
-  if (m_capacity != wanted) {
+  if (m_capacity < wanted || m_capacity > 2 * wanted + kSegmentSize) {
     ReleaseTable();
     GrowTable(static_cast<uint32_t>(std::min<uint64_t>(wanted, 0xFFFFFFFFu)));
   }

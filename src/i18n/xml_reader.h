@@ -26,6 +26,7 @@ struct XmlNode {
   std::size_t start = 0;
   std::size_t length = 0;
   bool emptyElement = false;  // start tag written as "<name/>"
+  std::size_t nameLength = 0;  // of a start tag's element name
 };
 
 // Reads one node of text starting at offset. On kXmlError, *error (when given) receives
