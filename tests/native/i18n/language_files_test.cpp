@@ -57,14 +57,18 @@ TEST(ShippedLanguageFiles, EncodingsAreMixed) {
 }
 
 TEST(ShippedLanguageFiles, StartupWithoutSettingsLoadsEnglish) {
+  // A program folder with the shipped English file and no skins/languagetype.ini.
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / "tavix_startup_language";
+  fs::remove_all(folder);
+  fs::create_directories(folder / "language");
+  fs::copy_file(fs::current_path() / "language" / "en.xml", folder / "language" / "en.xml");
   ClearTexts();
-  // The build tree has no skins/languagetype.ini beside the tests' language folder.
-  const std::u16string folder = ProgramFolder() + u"no-such-folder\\..\\";
   SetCurrentLanguageIndex(0);
-  std::filesystem::create_directories(std::filesystem::current_path() / "no-such-folder");
-  EXPECT_EQ(LoadStartupLanguage(folder), kDefaultLanguageIndex);
+  EXPECT_EQ(LoadStartupLanguage(folder.u16string() + u"\\"), kDefaultLanguageIndex);
   EXPECT_EQ(GetText(StringId::str_OK), u"OK");
-  std::filesystem::remove(std::filesystem::current_path() / "no-such-folder");
+  EXPECT_EQ(GetText(StringId::str_exit), u"Exit");
+  fs::remove_all(folder);
 }
 
 }  // namespace
