@@ -9,9 +9,32 @@
 
 namespace {
 
-// The generic family is looked up once and kept for the rest of the run.
+// The face GDI picks for the dialog font, for systems whose GDI+ knows no generic
+// sans-serif family (it then knows no "MS Shell Dlg" either).
+const Gdiplus::FontFamily* MappedDialogFamily() {
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HFONT font = ::CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"MS Shell Dlg");
+  HGDIOBJ previous = ::SelectObject(dc, font);
+  wchar_t face[LF_FACESIZE]{};
+  ::GetTextFaceW(dc, LF_FACESIZE, face);
+  ::SelectObject(dc, previous);
+  ::DeleteObject(font);
+  ::DeleteDC(dc);
+  auto* family = new Gdiplus::FontFamily(face);
+  if (family->GetLastStatus() == Gdiplus::Ok) return family;
+  delete family;
+  return nullptr;
+}
+
+// The generic family is looked up once and kept for the rest of the run (never freed:
+// it must outlive every drawing, and GDI+ may be shut down before static destructors).
 const Gdiplus::FontFamily* GenericSansSerif() {
-  static const Gdiplus::FontFamily* family = Gdiplus::FontFamily::GenericSansSerif();
+  static const Gdiplus::FontFamily* family = [] {
+    const Gdiplus::FontFamily* generic = Gdiplus::FontFamily::GenericSansSerif();
+    if (generic != nullptr && generic->GetLastStatus() == Gdiplus::Ok) return generic;
+    return MappedDialogFamily();
+  }();
   return family;
 }
 
@@ -20,7 +43,6 @@ const Gdiplus::FontFamily* GenericSansSerif() {
 void DrawSkinText(HDC dc, const wchar_t* text, int alignment, unsigned colour, float x, float y, float width,
                   float height, float points, const wchar_t* familyName) {
   if (dc == nullptr || text == nullptr) return;
-  Gdiplus::Graphics graphics(dc);
   std::unique_ptr<Gdiplus::FontFamily> named;
   const Gdiplus::FontFamily* family = GenericSansSerif();
   if (familyName != nullptr) {
@@ -32,6 +54,8 @@ void DrawSkinText(HDC dc, const wchar_t* text, int alignment, unsigned colour, f
   if (font->GetLastStatus() != Gdiplus::Ok) {
     font = std::make_unique<Gdiplus::Font>(GenericSansSerif(), points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
   }
+  if (family == nullptr || font->GetLastStatus() != Gdiplus::Ok) return;
+  Gdiplus::Graphics graphics(dc);
   Gdiplus::StringFormat format;
   format.SetAlignment(alignment == 1   ? Gdiplus::StringAlignmentCenter
                       : alignment == 2 ? Gdiplus::StringAlignmentFar
