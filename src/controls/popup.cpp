@@ -42,8 +42,10 @@ std::unique_ptr<Gdiplus::Image> LoadPngResource(UINT id) {
 }
 
 CWndPopup::CWndPopup()
+    // Not antialiased: the texts are drawn over magenta that is keyed out afterwards, and
+    // blended edge pixels would keep a magenta fringe.
     : font_(::CreateFontW(12, 0, 0, 0, 0, FALSE, FALSE, FALSE, 134, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                          DEFAULT_QUALITY, FF_SWISS, L"Arial")) {}
+                          NONANTIALIASED_QUALITY, FF_SWISS, L"Arial")) {}
 
 CWndPopup::~CWndPopup() = default;
 
@@ -130,6 +132,7 @@ void CWndPopup::RenderPopup() {
     BLENDFUNCTION layered{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     ::UpdateLayeredWindow(m_hWnd, windowDC, &screenAt, &size, aDC, &origin, 0, &layered, ULW_ALPHA);
   } else {
+    AlphaFromBlackKey(reinterpret_cast<std::uint32_t*>(a.pixels), static_cast<size_t>(width) * height);
     ::UpdateLayeredWindow(m_hWnd, windowDC, &screenAt, &size, aDC, &origin, RGB(0, 0, 0), nullptr, ULW_COLORKEY);
   }
   composed_.Create(width, height);

@@ -8,10 +8,8 @@
 #include "framework/gdi.h"
 #include "framework/wnd.h"
 
-namespace Gdiplus {
-class Image;
-class Graphics;
-}
+#include <objidl.h>
+#include <gdiplus.h>
 
 inline constexpr UINT kMessagePopupNotify = 0x401;  // wParam 0; lParam the clicked value, 0 when closed
 

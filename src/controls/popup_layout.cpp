@@ -60,6 +60,12 @@ void KeepBlackVisible(std::uint32_t* pixels, std::size_t count) {
   }
 }
 
+void AlphaFromBlackKey(std::uint32_t* pixels, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    pixels[i] = (pixels[i] & 0x00FFFFFF) == 0 ? 0 : (pixels[i] | 0xFF000000u);
+  }
+}
+
 void FindOpaqueRuns(const std::uint32_t* row, int width, std::vector<PixelRun>& runs) {
   runs.clear();
   int x = 0;

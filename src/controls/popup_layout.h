@@ -38,6 +38,9 @@ inline constexpr std::uint32_t kMagenta = 0x00FF00FF;
 void MakeMagentaTransparent(std::uint32_t* pixels, std::size_t count);
 // Black (ignoring alpha) becomes blue 1.
 void KeepBlackVisible(std::uint32_t* pixels, std::size_t count);
+// For the black colour key: black pixels fully transparent, all others opaque, so that
+// systems that honour the alpha channel of the picture show the same as the key.
+void AlphaFromBlackKey(std::uint32_t* pixels, std::size_t count);
 
 // Runs of pixels that are not of the key colour in one row: [x0, x1) pairs.
 struct PixelRun {

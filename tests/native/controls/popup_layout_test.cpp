@@ -67,6 +67,13 @@ TEST(PopupPixels, MagentaBecomesTransparentAndBlackStaysVisible) {
   EXPECT_EQ(a[0], 0xFF000001u);
   EXPECT_EQ(a[1], 0x00000001u);
   EXPECT_EQ(a[2], 0xFF010203u);
+
+  std::uint32_t keyed[] = {0x00000000, 0xFF000000, 0x00FFFFFF, 0x00000001};
+  AlphaFromBlackKey(keyed, 4);
+  EXPECT_EQ(keyed[0], 0x00000000u);
+  EXPECT_EQ(keyed[1], 0x00000000u);
+  EXPECT_EQ(keyed[2], 0xFFFFFFFFu);
+  EXPECT_EQ(keyed[3], 0xFF000001u);
 }
 
 TEST(RegionRuns, RunsOfNonKeyPixels) {
