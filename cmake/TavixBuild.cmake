@@ -22,7 +22,33 @@ macro(tavix_apply_project_flags)
     add_compile_options(-fsanitize=${TAVIX_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${TAVIX_SANITIZE})
   endif()
+  if(TAVIX_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  endif()
 endmacro()
+
+# tavix_add_fuzzer(NAME name SOURCES ... LIBS ... [CORPUS dir] [RUNS n])
+# A libFuzzer target; CTest runs it briefly over its seed corpus as a smoke test.
+# Long runs are done by hand: build/fuzz/fuzz/<name> -runs=10000000 <corpus copy>.
+function(tavix_add_fuzzer)
+  cmake_parse_arguments(F "" "NAME;CORPUS;RUNS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${F_NAME} ${F_SOURCES})
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  if(NOT F_RUNS)
+    set(F_RUNS 20000)
+  endif()
+  set(corpus_args)
+  if(F_CORPUS)
+    # libFuzzer adds new inputs to its first corpus folder: give it a scratch copy.
+    set(scratch ${CMAKE_BINARY_DIR}/fuzz/${F_NAME}.corpus)
+    add_test(NAME ${F_NAME} COMMAND sh -c "rm -rf '${scratch}' && cp -r '${F_CORPUS}' '${scratch}' && exec \"$0\" -runs=${F_RUNS} '${scratch}'" $<TARGET_FILE:${F_NAME}>)
+  else()
+    add_test(NAME ${F_NAME} COMMAND ${F_NAME} -runs=${F_RUNS})
+  endif()
+  set_tests_properties(${F_NAME} PROPERTIES TIMEOUT 600 LABELS fuzz)
+endfunction()
 
 # tavix_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [RESOURCE_LOCK ...])
 # A GoogleTest program registered as one CTest test. Windows tests run through Wine.

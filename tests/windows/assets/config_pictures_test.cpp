@@ -1,0 +1,150 @@
+// The configuration program's pictures: the skin files load as bitmaps at their windows'
+// sizes, and every resource id the windows ask for is bound with its size.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "resource_reading.h"
+// The GDI+ headers expect unqualified min and max, and the Windows headers before them.
+using std::max;
+using std::min;
+#include <gdiplus.h>
+
+#include "layout/dialog_layout.h"
+#include "layout/key_setting_layout.h"
+#include "layout/keyboard_page_layout.h"
+#include "layout/lighting_page_layout.h"
+#include "layout/macro_page_layout.h"
+#include "layout/main_window_layout.h"
+#include "layout/resource_ids.h"
+#include "resource_reading.h"
+
+namespace {
+
+std::wstring Wide(const char* text) { return std::wstring(text, text + strlen(text)); }
+
+TEST(SkinFiles, LoadFromTheSkinsFolderAtTheirWindowsSize) {
+  struct Case {
+    SkinFiles files;
+    Size size;
+  };
+  const Case cases[] = {{kMainWindowSkins, kMainWindowSize},     {kKeyboardPageSkins, kKeyboardPageSize},
+                        {kLightingPageSkins, kLightingPageSize}, {kSupportPageSkins, kSupportPageSize},
+                        {kKeySettingSkins, kKeySettingSize},     {kBaseEditorSkins, kEditorSize},
+                        {kComboEditorSkins, kEditorSize},        {kMacroEditorSkins, kEditorSize},
+                        {kAdvancedEditorSkins, kEditorSize},     {kMessageBoxSkins, kMessageBoxSize}};
+  // Tests run in the programs' folder, so the programs' relative names apply.
+  for (const Case& c : cases) {
+    for (const char* file : {c.files.normal, c.files.down, c.files.over}) {
+      BitmapFacts facts = Facts(static_cast<HBITMAP>(
+          LoadImageW(nullptr, Wide(file).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+      ASSERT_TRUE(facts.loaded) << file;
+      EXPECT_EQ(facts.width, c.size.width) << file;
+      EXPECT_EQ(facts.height, c.size.height) << file;
+    }
+  }
+}
+
+TEST(BitmapResources, HaveTheirSizes) {
+  struct Case {
+    int id;
+    Size size;
+  };
+  std::vector<Case> cases = {{kMacroPageNormalBitmap, kMacroPageSize},
+                             {kMacroPageHoverBitmap, kMacroPageHoverPressedSize},
+                             {kMacroPagePressedBitmap, kMacroPageHoverPressedSize},
+                             {kScrollBarSkinBitmap, kScrollBarSkinSize}};
+  for (const LanguagePictures& language : kLanguagePictures) cases.push_back({language.flagBitmap, kFlagSize});
+  for (const Case& c : cases) {
+    BitmapFacts facts = BitmapResource(c.id);
+    ASSERT_TRUE(facts.loaded) << c.id;
+    EXPECT_EQ(facts.width, c.size.width) << c.id;
+    EXPECT_EQ(facts.height, c.size.height) << c.id;
+  }
+}
+
+TEST(PngResources, AreBoundUnderTheirTypeWithTheirSizes) {
+  struct Case {
+    int id;
+    Size size;
+  };
+  std::vector<Case> cases = {{kLanguagePopupBackgroundPng, kPopupBackgroundSize}};
+  for (const LanguagePictures& language : kLanguagePictures) {
+    cases.push_back({language.listPicture, kLanguageListPictureSize});
+  }
+  for (const Case& c : cases) {
+    ResourceBytes png = FindResourceBytes(c.id, L"PNG");
+    ASSERT_GE(png.size, 24u) << c.id;
+    EXPECT_EQ(memcmp(png.data, "\x89PNG\r\n\x1a\n", 8), 0) << c.id;
+    auto bigEndian = [](const uint8_t* p) { return p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]; };
+    EXPECT_EQ(bigEndian(png.data + 16), c.size.width) << c.id;
+    EXPECT_EQ(bigEndian(png.data + 20), c.size.height) << c.id;
+  }
+}
+
+TEST(IconResources, LoadAtTrayAndWindowSizes) {
+  for (int id : {kProgramIconResource, kTrayConfigurationIconResource, kTrayExitIconResource}) {
+    for (int size : {16, 32}) {
+      HICON icon = static_cast<HICON>(
+          LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
+      ASSERT_NE(icon, nullptr) << id;
+      ICONINFO info{};
+      ASSERT_TRUE(GetIconInfo(icon, &info)) << id;
+      EXPECT_EQ(Facts(info.hbmColor).width, size) << id;
+      DeleteObject(info.hbmMask);
+      DestroyIcon(icon);
+    }
+  }
+}
+
+// The keyboard page cuts its outline where its picture holds the key colour exactly.
+TEST(SkinFiles, KeyboardPageCornersHoldTheKeyColourAfterLoading) {
+  HBITMAP bitmap = static_cast<HBITMAP>(LoadImageW(nullptr, Wide(kKeyboardPageSkins.normal).c_str(), IMAGE_BITMAP, 0,
+                                                   0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  ASSERT_NE(bitmap, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(228, 0, 127));
+  EXPECT_EQ(GetPixel(dc, kKeyboardPageSize.width - 1, kKeyboardPageSize.height - 1), RGB(228, 0, 127));
+  EXPECT_NE(GetPixel(dc, kKeyboardPageSize.width / 2, kKeyboardPageSize.height / 2), RGB(228, 0, 127));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+}
+
+class GdiplusPictures : public testing::Test {
+ protected:
+  void SetUp() override {
+    Gdiplus::GdiplusStartupInput input;
+    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
+  }
+  void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
+  ULONG_PTR token_ = 0;
+};
+
+// The PNG skins are read with GDI+; the slider cuts its outline by its top-left pixel.
+TEST_F(GdiplusPictures, PngSkinsLoadAtTheirSizes) {
+  struct Case {
+    const char* file;
+    Size size;
+  };
+  std::vector<Case> cases = {{kSliderThumbFile, kSliderThumbSize},
+                             {kProgressBarFile, kProgressSize},
+                             {kProgressFillFile, kProgressSize}};
+  for (const ListRowPictures& row : kListRowPictures) {
+    cases.push_back({row.normal, kListRowPictureSize});
+    cases.push_back({row.selected, kListRowPictureSize});
+  }
+  for (const Case& c : cases) {
+    Gdiplus::Bitmap picture(Wide(c.file).c_str());
+    ASSERT_EQ(picture.GetLastStatus(), Gdiplus::Ok) << c.file;
+    EXPECT_EQ(static_cast<int>(picture.GetWidth()), c.size.width) << c.file;
+    EXPECT_EQ(static_cast<int>(picture.GetHeight()), c.size.height) << c.file;
+  }
+  Gdiplus::Bitmap thumb(Wide(kSliderThumbFile).c_str());
+  Gdiplus::Color corner;
+  ASSERT_EQ(thumb.GetPixel(0, 0, &corner), Gdiplus::Ok);
+  EXPECT_EQ(corner.GetValue(), 0xFFE4007Fu);
+}
+
+}  // namespace
