@@ -248,4 +248,28 @@ TEST_F(ScrollBar, WrapsAListBox) {
   EXPECT_EQ(::FindWindowExW(host.m_hWnd, nullptr, nullptr, L"SkinScrollBarFrame"), nullptr);
 }
 
+TEST_F(ScrollBar, BarIsDisabledWhenThePageHoldsEverything) {
+  CListBox list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_DISABLENOSCROLL | LBS_NOINTEGRALHEIGHT,
+                          RECT{20, 60, 180, 260}, &host, 57));
+  for (int i = 0; i < 3; ++i) list.AddString(L"Row");
+  ASSERT_TRUE(AttachSkinScrollBars(list.m_hWnd, skin));
+  CSkinScrollBar* vertical = SkinScrollBarOf(list.m_hWnd, true);
+  ASSERT_NE(vertical, nullptr);
+  list.Invalidate();
+  list.UpdateWindow();
+  test::Pump();
+  SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+  ::GetScrollInfo(list.m_hWnd, SB_VERT, &info);
+  ASSERT_LT(info.nMax, static_cast<int>(info.nPage));
+  EXPECT_FALSE(::IsWindowEnabled(vertical->m_hWnd));
+
+  for (int i = 0; i < 60; ++i) list.AddString(L"More");
+  list.Invalidate();
+  list.UpdateWindow();
+  test::Pump();
+  EXPECT_TRUE(::IsWindowEnabled(vertical->m_hWnd));
+  list.DestroyWindow();
+}
+
 }  // namespace
