@@ -1,0 +1,199 @@
+#include "controls/bitmap_button.h"
+
+namespace {
+
+constexpr DWORD kButtonStyle = 0x5000000B;  // child, visible, owner-draw push button
+
+}  // namespace
+
+HBITMAP CopyBitmapPart(HDC compatibleWith, HBITMAP source, int left, int top, int right, int bottom) {
+  if (source == nullptr) return nullptr;
+  const int width = right - left;
+  const int height = bottom - top;
+  HBITMAP copy = ::CreateCompatibleBitmap(compatibleWith, width, height);
+  if (copy == nullptr) return nullptr;
+  CMemoryDC sourceDC(compatibleWith);
+  CMemoryDC targetDC(compatibleWith);
+  CSelectObject selectSource(sourceDC, source);
+  CSelectObject selectTarget(targetDC, copy);
+  ::BitBlt(targetDC, 0, 0, width, height, sourceDC, left, top, SRCCOPY);
+  return copy;
+}
+
+void ForwardMouseMoveToParent(HWND window, WPARAM flags, LPARAM point) {
+  HWND parent = ::GetParent(window);
+  if (parent == nullptr) return;
+  POINT p = PointFromLParam(point);
+  ::MapWindowPoints(window, parent, &p, 1);
+  ::PostMessageW(parent, WM_MOUSEMOVE, flags, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+}
+
+CGDIBitmapBtn::CGDIBitmapBtn(BitmapButtonVariant variant) : variant_(variant) {
+  if (variant == BitmapButtonVariant::Config) {
+    m_hoverColour = RGB(200, 200, 200);
+    m_normalColour = RGB(83, 92, 107);
+    m_pressedColour = RGB(250, 250, 250);
+  } else {
+    m_hoverColour = RGB(255, 255, 255);
+    m_normalColour = RGB(83, 97, 103);
+    m_pressedColour = RGB(38, 29, 5);
+  }
+}
+
+CGDIBitmapBtn::~CGDIBitmapBtn() { tooltip_.DestroyWindow(); }
+
+bool CGDIBitmapBtn::Create(const RECT& rect, CWnd* parent, UINT id) {
+  return CButton::Create(L"", kButtonStyle, rect, parent, id);
+}
+
+void CGDIBitmapBtn::PreSubclassWindow() { ModifyStyle(WS_TABSTOP, 0); }
+
+void CGDIBitmapBtn::SetBitmaps(HBITMAP normal, HBITMAP hover, HBITMAP pressed, HBITMAP disabled, int left, int top,
+                               int right, int bottom) {
+  CClientDC dc(m_hWnd);
+  const HBITMAP sources[4] = {normal, hover, pressed,
+                              variant_ == BitmapButtonVariant::Config ? disabled : nullptr};
+  for (int i = 0; i < 4; ++i) {
+    if (sources[i] == nullptr) continue;
+    pictures_[i].Attach(CopyBitmapPart(dc, sources[i], left, top, right, bottom));
+  }
+  ModifyStyle(WS_BORDER | WS_TABSTOP, 0);
+}
+
+void CGDIBitmapBtn::SetCaption(const wchar_t* text, int offsetX, int offsetY) {
+  caption_ = text != nullptr ? text : L"";
+  offsetX_ = offsetX;
+  offsetY_ = offsetY;
+  Invalidate();
+}
+
+void CGDIBitmapBtn::SetCheck(int state) {
+  if (state == m_selected) return;
+  m_selected = state;
+  Invalidate();
+}
+
+void CGDIBitmapBtn::EnsureToolTip() {
+  if (tooltip_.m_hWnd != nullptr || m_hWnd == nullptr) return;
+  if (tooltip_.Create(this)) tooltip_.Activate(false);
+}
+
+void CGDIBitmapBtn::SetToolTipText(const wchar_t* text, bool activate) {
+  if (text == nullptr || variant_ == BitmapButtonVariant::Capture) return;
+  tooltipText_ = text;
+  EnsureToolTip();
+  if (tooltip_.GetToolCount() == 0) tooltip_.AddTool(this, tooltipText_.c_str(), GetClientRect(), 1);
+  tooltip_.UpdateTipText(tooltipText_.c_str(), this, 1);
+  tooltip_.Activate(activate);
+}
+
+void CGDIBitmapBtn::DrawItem(DRAWITEMSTRUCT* item) {
+  BitmapButtonState state;
+  state.selectable = m_selectable != 0;
+  state.selected = m_selected != 0;
+  state.pressed = (item->itemState & ODS_SELECTED) != 0;
+  state.disabled = (item->itemState & ODS_DISABLED) != 0;
+  state.hover = m_hover != 0;
+  const BitmapButtonLook look = ChooseBitmapButtonLook(variant_, state);
+  if (look.notify) ::PostMessageW(GetParent(), kMessageHint, reinterpret_cast<WPARAM>(this), 0);
+
+  HBITMAP picture = pictures_[static_cast<int>(look.picture)];
+  if (picture == nullptr) picture = pictures_[static_cast<int>(ButtonPicture::Normal)];
+  const COLORREF colour = look.colour == CaptionColour::Pressed ? m_pressedColour
+                          : look.colour == CaptionColour::Hover ? m_hoverColour
+                                                                 : m_normalColour;
+  RECT client{};
+  ::GetClientRect(item->hwndItem, &client);
+  const int width = client.right - client.left;
+  const int height = client.bottom - client.top;
+
+  CMemoryDC pictureDC(item->hDC);
+  CSelectObject selectPicture(pictureDC, picture);
+  if (caption_.empty()) {
+    ::BitBlt(item->hDC, 0, 0, width, height, pictureDC, 0, 0, SRCCOPY);
+    return;
+  }
+
+  CMemoryDC composeDC(item->hDC);
+  CBitmap composed(::CreateCompatibleBitmap(item->hDC, width, height));
+  CSelectObject selectComposed(composeDC, composed);
+  ::BitBlt(composeDC, 0, 0, width, height, pictureDC, 0, 0, SRCCOPY);
+  ::SetBkMode(composeDC, TRANSPARENT);
+  ::SetTextColor(composeDC, colour);
+  const wchar_t* face = variant_ == BitmapButtonVariant::Config ? L"MS Shell Dlg" : L"Arial";
+  CFont font(::CreateFontW(14, 0, 0, 0, 300, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, face));
+  CSelectObject selectFont(composeDC, font);
+  SIZE extent{};
+  ::GetTextExtentPoint32W(composeDC, caption_.c_str(), static_cast<int>(caption_.size()), &extent);
+
+  CaptionPlacement placement;
+  placement.ownRect = m_ownCaptionRect != 0;
+  placement.rect = {m_captionRect.left, m_captionRect.top, m_captionRect.right, m_captionRect.bottom};
+  placement.offsetX = offsetX_;
+  placement.offsetY = offsetY_;
+  // The shift follows the colour, so an owner giving hover the pressed colour gets it too.
+  const PixelRect at = CaptionRect({client.left, client.top, client.right, client.bottom}, extent.cy, placement,
+                                   colour == m_pressedColour);
+  RECT textRect{at.left, at.top, at.right, at.bottom};
+  ::DrawTextW(composeDC, caption_.c_str(), static_cast<int>(caption_.size()), &textRect, 0x8130 | m_captionAlign);
+  ::BitBlt(item->hDC, 0, 0, width, height, composeDC, 0, 0, SRCCOPY);
+}
+
+void CGDIBitmapBtn::OnMouseMove(WPARAM flags, LPARAM point) {
+  const bool leftDown = (flags & MK_LBUTTON) != 0;
+  if (leftDown && m_hover == 0) return;
+  if (::GetCapture() != m_hWnd && ::GetActiveWindow() != nullptr &&
+      (GetOwner() != nullptr || GetParent() != nullptr)) {
+    m_hover = 1;
+    ::SetCapture(m_hWnd);
+    Invalidate();
+  } else {
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    if (::WindowFromPoint(cursor) != m_hWnd) {
+      if (m_hover != 0) {
+        m_hover = 0;
+        Invalidate();
+      }
+      if (!leftDown) ::ReleaseCapture();
+    }
+  }
+  Invalidate();
+  ForwardMouseMoveToParent(m_hWnd, flags, point);
+}
+
+LRESULT CGDIBitmapBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
+    EnsureToolTip();
+    tooltip_.RelayEvent(m_hWnd, message, wParam, lParam);
+  }
+  switch (message) {
+    case WM_MOUSEMOVE: {
+      const LRESULT result = Default();
+      OnMouseMove(wParam, lParam);
+      return result;
+    }
+    case WM_CAPTURECHANGED:
+      if (m_hover != 0) {
+        if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+        Invalidate();
+      }
+      return Default();
+    case WM_KILLFOCUS: {
+      const LRESULT result = Default();
+      m_hover = 0;
+      Invalidate();
+      return result;
+    }
+    case WM_LBUTTONDOWN: {
+      HWND owner = GetOwner() != nullptr ? GetOwner() : GetParent();
+      if (owner != nullptr && ::GetActiveWindow() != owner) ::SetActiveWindow(owner);
+      return Default();
+    }
+    case WM_ERASEBKGND:
+      return TRUE;
+    default:
+      return CButton::WindowProc(message, wParam, lParam);
+  }
+}

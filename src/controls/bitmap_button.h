@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+
+#include "controls/button_looks.h"
+#include "framework/controls.h"
+#include "framework/gdi.h"
+
+inline constexpr UINT kMessageHint = 0x708;  // to the parent: show (lParam 0) or clear (1) a hint
+
+// The three-state picture button: shows the part of the owner's normal, hover or pressed
+// picture under its rectangle, with an optional caption, and tracks the hover look itself.
+class CGDIBitmapBtn : public CButton {
+ public:
+  explicit CGDIBitmapBtn(BitmapButtonVariant variant = BitmapButtonVariant::Config);
+  ~CGDIBitmapBtn() override;
+
+  // A visible owner-drawn child push button (style 0x5000000B) with empty text.
+  bool Create(const RECT& rect, CWnd* parent, UINT id);
+
+  // Copies the pixels under (left, top, right, bottom) of each source that has a bitmap.
+  // The capture tool's form keeps no disabled picture.
+  void SetBitmaps(HBITMAP normal, HBITMAP hover, HBITMAP pressed, HBITMAP disabled, int left, int top, int right,
+                  int bottom);
+  void SetCaption(const wchar_t* text, int offsetX, int offsetY);
+  void SetCheck(int state);
+  void SetToolTipText(const wchar_t* text, bool activate);
+
+  // Set by the owners directly.
+  int m_selected = 0;
+  int m_selectable = 0;
+  int m_ownCaptionRect = 0;
+  RECT m_captionRect{};
+  UINT m_captionAlign = DT_CENTER;
+  int m_hover = 0;
+  COLORREF m_hoverColour;
+  COLORREF m_normalColour;
+  COLORREF m_pressedColour;
+
+  const std::wstring& Caption() const { return caption_; }
+  HBITMAP Picture(ButtonPicture which) const { return pictures_[static_cast<int>(which)]; }
+  CToolTipCtrl& ToolTip() { return tooltip_; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PreSubclassWindow() override;
+  void DrawItem(DRAWITEMSTRUCT* item) override;
+
+ private:
+  void EnsureToolTip();
+  void OnMouseMove(WPARAM flags, LPARAM point);
+
+  BitmapButtonVariant variant_;
+  CToolTipCtrl tooltip_;
+  std::wstring tooltipText_;
+  CBitmap pictures_[4];
+  std::wstring caption_;
+  int offsetX_ = 0;
+  int offsetY_ = 0;
+};
+
+// Copies (left, top) .. (right, bottom) of a source bitmap into a new bitmap compatible
+// with the given context; null when the source is missing.
+HBITMAP CopyBitmapPart(HDC compatibleWith, HBITMAP source, int left, int top, int right, int bottom);
+
+// Forwards a mouse move to the parent as WM_MOUSEMOVE in the parent's client coordinates.
+void ForwardMouseMoveToParent(HWND window, WPARAM flags, LPARAM point);

@@ -1,0 +1,306 @@
+#include "controls/popup.h"
+
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <cstring>
+
+namespace {
+
+Gdiplus::Rect ToGdiplus(const PixelRect& r) { return Gdiplus::Rect(r.left, r.top, r.Width(), r.Height()); }
+
+}  // namespace
+
+std::unique_ptr<Gdiplus::Image> LoadPngResource(UINT id) {
+  HMODULE module = ::GetModuleHandleW(nullptr);
+  HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG");
+  if (resource == nullptr) return nullptr;
+  const DWORD size = ::SizeofResource(module, resource);
+  HGLOBAL loaded = ::LoadResource(module, resource);
+  const void* data = loaded ? ::LockResource(loaded) : nullptr;
+  if (data == nullptr || size == 0) return nullptr;
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
+  if (block == nullptr) return nullptr;
+  std::memcpy(::GlobalLock(block), data, size);
+  ::GlobalUnlock(block);
+  IStream* stream = nullptr;
+  if (FAILED(::CreateStreamOnHGlobal(block, TRUE, &stream))) {
+    ::GlobalFree(block);
+    return nullptr;
+  }
+  // Decode into a bitmap of our own so the image does not depend on the stream.
+  std::unique_ptr<Gdiplus::Bitmap> decoded(Gdiplus::Bitmap::FromStream(stream));
+  std::unique_ptr<Gdiplus::Image> image;
+  if (decoded && decoded->GetLastStatus() == Gdiplus::Ok) {
+    image.reset(decoded->Clone(0, 0, static_cast<INT>(decoded->GetWidth()), static_cast<INT>(decoded->GetHeight()),
+                               PixelFormat32bppARGB));
+  }
+  decoded.reset();
+  stream->Release();
+  if (image && image->GetLastStatus() != Gdiplus::Ok) image.reset();
+  return image;
+}
+
+CWndPopup::CWndPopup()
+    // Not antialiased: the texts are drawn over magenta that is keyed out afterwards, and
+    // blended edge pixels would keep a magenta fringe.
+    : font_(::CreateFontW(12, 0, 0, 0, 0, FALSE, FALSE, FALSE, 134, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                          NONANTIALIASED_QUALITY, FF_SWISS, L"Arial")) {}
+
+CWndPopup::~CWndPopup() = default;
+
+void CWndPopup::SetBackground(std::unique_ptr<Gdiplus::Image> picture) {
+  background_ = std::move(picture);
+  backgroundWidth_ = background_ ? static_cast<int>(background_->GetWidth()) : 0;
+  backgroundHeight_ = background_ ? static_cast<int>(background_->GetHeight()) : 0;
+}
+
+bool CWndPopup::CreatePopup(CWnd* owner, const RECT& rect) {
+  position_ = {rect.left, rect.top};
+  notifyMessage_ = kMessagePopupNotify;
+  owner_ = owner != nullptr ? owner->m_hWnd : nullptr;
+  return CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, nullptr, L"", WS_POPUP, rect, owner_, 0);
+}
+
+POINT CWndPopup::CursorInClient() const {
+  POINT cursor{};
+  ::GetCursorPos(&cursor);
+  ::ScreenToClient(m_hWnd, &cursor);
+  return cursor;
+}
+
+void CWndPopup::DrawNineSlice(Gdiplus::Graphics& graphics, const RECT& destination) {
+  if (!background_) return;
+  for (const SlicePiece& piece : NineSlicePieces(
+           backgroundWidth_, backgroundHeight_,
+           {destination.left, destination.top, destination.right, destination.bottom})) {
+    if (piece.destination.Width() <= 0 || piece.destination.Height() <= 0) continue;
+    graphics.DrawImage(background_.get(), ToGdiplus(piece.destination), piece.source.left, piece.source.top,
+                       piece.source.Width(), piece.source.Height(), Gdiplus::UnitPixel);
+  }
+}
+
+void CWndPopup::RenderPopup() {
+  if (m_hWnd == nullptr) return;
+  const RECT client = GetClientRect();
+  const int width = client.right;
+  const int height = client.bottom;
+  if (width <= 0 || height <= 0) return;
+  CClientDC windowDC(m_hWnd);
+
+  // Picture A is a DIB section so that the background's own transparency is kept.
+  CDibSection a;
+  if (!a.Create(width, height)) return;
+  CMemoryDC aDC(windowDC);
+  CSelectObject selectA(aDC, a.bitmap);
+  ::SetBkMode(aDC, TRANSPARENT);
+  if (background_) {
+    Gdiplus::Bitmap target(width, height, width * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(a.pixels));
+    Gdiplus::Graphics graphics(&target);
+    DrawNineSlice(graphics, client);
+  } else {
+    CBrush border(::CreateSolidBrush(RGB(0, 147, 209)));
+    ::FillRect(aDC, &client, border);
+    RECT inner{1, 1, width - 1, height - 1};
+    ::FillRect(aDC, &inner, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  }
+
+  // Picture B: the texts over magenta, which becomes transparent.
+  CDibSection b;
+  if (!b.Create(width, height)) return;
+  CMemoryDC bDC(windowDC);
+  CSelectObject selectB(bDC, b.bitmap);
+  CBrush magenta(::CreateSolidBrush(RGB(255, 0, 255)));
+  ::FillRect(bDC, &client, magenta);
+  ::SetBkMode(bDC, TRANSPARENT);
+  DrawItemTexts(bDC, client);
+  ::GdiFlush();
+  MakeMagentaTransparent(reinterpret_cast<std::uint32_t*>(b.pixels), static_cast<size_t>(width) * height);
+
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  ::GdiAlphaBlend(aDC, 0, 0, width, height, bDC, 0, 0, width, height, blend);
+  DrawItemPictures(aDC, client);
+  ::GdiFlush();
+  KeepBlackVisible(reinterpret_cast<std::uint32_t*>(a.pixels), static_cast<size_t>(width) * height);
+
+  ModifyStyleEx(0, WS_EX_LAYERED);
+  RECT window = GetWindowRect();
+  POINT screenAt{window.left, window.top};
+  SIZE size{width, height};
+  POINT origin{0, 0};
+  if (background_) {
+    BLENDFUNCTION layered{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ::UpdateLayeredWindow(m_hWnd, windowDC, &screenAt, &size, aDC, &origin, 0, &layered, ULW_ALPHA);
+  } else {
+    AlphaFromBlackKey(reinterpret_cast<std::uint32_t*>(a.pixels), static_cast<size_t>(width) * height);
+    ::UpdateLayeredWindow(m_hWnd, windowDC, &screenAt, &size, aDC, &origin, RGB(0, 0, 0), nullptr, ULW_COLORKEY);
+  }
+  composed_.Create(width, height);
+  std::memcpy(composed_.pixels, a.pixels, static_cast<size_t>(width) * height * 4);
+}
+
+LRESULT CWndPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: {
+      ModifyStyle(0x00C00000, 0x060C0000);
+      ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
+      FillItems();
+      RenderPopup();
+      ::SetWindowPos(m_hWnd, nullptr, position_.x, position_.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      ::ShowWindow(m_hWnd, SW_SHOW);
+      return 0;
+    }
+    case WM_NCCALCSIZE:
+      return 0;  // the whole window is client area
+    case WM_NCHITTEST:
+      return HTCLIENT;
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_MOUSEMOVE: {
+      if (!trackingMouse_) {
+        TRACKMOUSEEVENT track{sizeof track, TME_HOVER | TME_LEAVE, m_hWnd, 50};
+        trackingMouse_ = ::TrackMouseEvent(&track) != FALSE;
+      }
+      const POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      if (!buttonHeld_ && UpdateHover(p.x, p.y)) RenderPopup();
+      return 0;
+    }
+    case WM_MOUSEHOVER: {
+      const POINT p = CursorInClient();
+      UpdateHover(p.x, p.y);
+      return 0;
+    }
+    case WM_MOUSELEAVE: {
+      trackingMouse_ = false;
+      if (!buttonHeld_) {
+        const POINT p = CursorInClient();
+        UpdateHover(p.x, p.y);
+      }
+      return 0;
+    }
+    case WM_LBUTTONDOWN: {
+      buttonHeld_ = true;
+      ::SetCapture(m_hWnd);
+      captured_ = true;
+      if (OnItemPress(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)))) {
+        RenderPopup();
+        return 0;
+      }
+      return Default();
+    }
+    case WM_LBUTTONUP: {
+      if (captured_) {
+        ::ReleaseCapture();
+        captured_ = false;
+      }
+      buttonHeld_ = false;
+      if (OnItemRelease(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)))) RenderPopup();
+      return Default();
+    }
+    case WM_NCACTIVATE:
+      if (wParam == FALSE) PostMessage(WM_CLOSE);
+      return TRUE;
+    case WM_CLOSE:
+      if (HWND parent = GetParent() != nullptr ? GetParent() : owner_; parent != nullptr) {
+        ::SendMessageW(parent, notifyMessage_, 0, 0);
+      }
+      return Default();
+    default:
+      return CWnd::WindowProc(message, wParam, lParam);
+  }
+}
+
+std::vector<bool> CMenuEx::Separators() const {
+  std::vector<bool> separators;
+  for (const Item& item : items_) separators.push_back(item.separator != 0);
+  return separators;
+}
+
+void CMenuEx::Layout() {
+  layout_ = LayoutPopupList(Separators());
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const PixelRect& r = layout_.items[i];
+    items_[i].rect = RECT{r.left, r.top, r.right, r.bottom};
+  }
+  if (m_hWnd != nullptr) {
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, layout_.width, layout_.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+int CMenuEx::AddItem(const wchar_t* text, UINT pngResourceId, int value) {
+  return AddItem(text, LoadPngResource(pngResourceId), value);
+}
+
+int CMenuEx::AddItem(const wchar_t* text, std::unique_ptr<Gdiplus::Image> picture, int value) {
+  Item item;
+  item.value = value;
+  item.text = text != nullptr ? text : L"";
+  if (picture) {
+    item.pictureWidth = static_cast<int>(picture->GetWidth());
+    item.pictureHeight = static_cast<int>(picture->GetHeight());
+    item.picture = std::move(picture);
+  }
+  items_.push_back(std::move(item));
+  Layout();
+  return static_cast<int>(items_.size());
+}
+
+int CMenuEx::AddSeparator() {
+  Item item;
+  item.separator = 1;
+  items_.push_back(std::move(item));
+  Layout();
+  return static_cast<int>(items_.size());
+}
+
+void CMenuEx::DrawItemTexts(HDC dc, const RECT&) {
+  HGDIOBJ previousFont = ::SelectObject(dc, font_);
+  const COLORREF previousColour = ::SetTextColor(dc, RGB(5, 5, 5));
+  for (size_t i = 0; i < items_.size(); ++i) {
+    Item& item = items_[i];
+    if (item.separator != 0) {
+      CBrush brush(::CreateSolidBrush(RGB(245, 245, 245)));
+      ::FillRect(dc, &item.rect, brush);
+      continue;
+    }
+    RECT textRect{item.rect.left + 30, item.rect.top, item.rect.left + 112, item.rect.bottom};
+    if (static_cast<int>(i) == hover_) {
+      CBrush brush(::CreateSolidBrush(RGB(0, 147, 209)));
+      ::FillRect(dc, &item.rect, brush);
+      ::SetTextColor(dc, RGB(245, 245, 245));
+      ::DrawTextW(dc, item.text.c_str(), -1, &textRect, 0x40024);
+      ::SetTextColor(dc, RGB(5, 5, 5));
+    } else {
+      ::DrawTextW(dc, item.text.c_str(), -1, &textRect, 0x40024);
+    }
+  }
+  ::SetTextColor(dc, previousColour);
+  ::SelectObject(dc, previousFont);
+}
+
+void CMenuEx::DrawItemPictures(HDC dc, const RECT&) {
+  Gdiplus::Graphics graphics(dc);
+  for (const Item& item : items_) {
+    if (item.separator != 0 || !item.picture) continue;
+    const int x = item.rect.left + (25 - item.pictureWidth) / 2;
+    const int y = item.rect.top + (item.rect.bottom - item.rect.top - item.pictureHeight) / 2;
+    graphics.DrawImage(item.picture.get(), x, y, item.pictureWidth, item.pictureHeight);
+  }
+}
+
+bool CMenuEx::UpdateHover(int x, int y) {
+  const HoverChange change = UpdatePopupHover(layout_, Separators(), hover_, x, y);
+  hover_ = change.hover;
+  return change.changed;
+}
+
+bool CMenuEx::OnItemRelease(int x, int y) {
+  if (hover_ < 0 || hover_ >= static_cast<int>(items_.size())) return false;
+  const Item& item = items_[static_cast<size_t>(hover_)];
+  if (!::PtInRect(&item.rect, POINT{x, y})) {
+    hover_ = -1;
+    return true;
+  }
+  ::SendMessageW(owner_, notifyMessage_, 0, item.value);
+  return false;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "controls/geometry.h"
+
+// Vertical layout of the popup list: items 22 pixels high from y = 6, separators 4
+// pixels; the window is 116 wide and 3 pixels taller than the last item's end.
+struct PopupListLayout {
+  std::vector<PixelRect> items;
+  int width = 116;
+  int height = 9;
+};
+PopupListLayout LayoutPopupList(const std::vector<bool>& separators);
+
+// Hover: the index of the highlighted item after the pointer moved to (x, y), and whether
+// the highlight changed. Separators are never highlighted.
+struct HoverChange {
+  int hover;
+  bool changed;
+};
+HoverChange UpdatePopupHover(const PopupListLayout& layout, const std::vector<bool>& separators, int hover, int x,
+                             int y);
+
+// Nine-slice: where each of the nine 32-pixel-edged pieces of a w x h picture goes.
+struct SlicePiece {
+  PixelRect source;
+  PixelRect destination;
+};
+std::vector<SlicePiece> NineSlicePieces(int pictureWidth, int pictureHeight, const PixelRect& destination);
+
+// Pixel walks of the popup composition over 32-bit 0xAARRGGBB pixels.
+inline constexpr std::uint32_t kMagenta = 0x00FF00FF;
+// Magenta becomes fully transparent (all zero); anything else becomes opaque, with black
+// first turned into blue 1 so that it survives the black colour key.
+void MakeMagentaTransparent(std::uint32_t* pixels, std::size_t count);
+// Black (ignoring alpha) becomes blue 1.
+void KeepBlackVisible(std::uint32_t* pixels, std::size_t count);
+// For the black colour key: black pixels fully transparent, all others opaque, so that
+// systems that honour the alpha channel of the picture show the same as the key.
+void AlphaFromBlackKey(std::uint32_t* pixels, std::size_t count);
+
+// Runs of pixels that are not of the key colour in one row: [x0, x1) pairs.
+struct PixelRun {
+  int x0;
+  int x1;
+  bool operator==(const PixelRun&) const = default;
+};
+// Key colour RGB(228, 0, 127) as a 0x00RRGGBB pixel value (alpha ignored).
+inline constexpr std::uint32_t kRegionKeyColour = 0x00E4007F;
+void FindOpaqueRuns(const std::uint32_t* row, int width, std::vector<PixelRun>& runs);

@@ -1,0 +1,187 @@
+#include "controls/region_button.h"
+
+#include <objidl.h>
+#include <gdiplus.h>
+
+CIrrButton::~CIrrButton() { tooltip_.DestroyWindow(); }
+
+bool CIrrButton::CreateFromRegion(HRGN region, CWnd* parent) {
+  if (region == nullptr || parent == nullptr) return false;
+  outline_.Attach(::CreateRectRgn(0, 0, 0, 0));
+  ::CombineRgn(outline_, region, nullptr, RGN_COPY);
+  ::GetRgnBox(outline_, &box_);
+  ::OffsetRgn(outline_, -box_.left, -box_.top);
+  centre_ = {(box_.right - box_.left) / 2 + box_.left, (box_.bottom - box_.top) / 2 + box_.top};
+  if (!CButton::Create(L"", 0x50000000, box_, parent, 0)) return false;
+  // The window owns the region it is given; it gets a copy so the outline stays ours.
+  HRGN windowRegion = ::CreateRectRgn(0, 0, 0, 0);
+  ::CombineRgn(windowRegion, outline_, nullptr, RGN_COPY);
+  if (!::SetWindowRgn(m_hWnd, windowRegion, FALSE)) ::DeleteObject(windowRegion);
+  tooltip_.Create(this);
+  return true;
+}
+
+void CIrrButton::PreSubclassWindow() { ModifyStyle(0, BS_OWNERDRAW); }
+
+void CIrrButton::SetSkins(HBITMAP normal, HBITMAP hover, HBITMAP pressed) {
+  normal_ = normal;
+  hover_ = hover;
+  pressed_ = pressed;
+  disabled_ = normal;
+}
+
+void CIrrButton::SetHintText(const wchar_t* text) {
+  if (text == nullptr) return;
+  hintText_ = text;
+  if (tooltip_.m_hWnd == nullptr) return;
+  if (tooltip_.GetToolCount() == 0) {
+    tooltip_.AddTool(this, hintText_.c_str(), GetClientRect(), 1);
+  }
+  tooltip_.UpdateTipText(hintText_.c_str(), this, 1);
+  tooltip_.Activate(true);
+}
+
+bool CIrrButton::HitTest(POINT point) const {
+  return InsideRegionButtonMargin(box_.right - box_.left, box_.bottom - box_.top, point.x, point.y) &&
+         outline_ && ::PtInRegion(outline_, point.x, point.y);
+}
+
+void CIrrButton::UpdateHover(POINT point) {
+  if (HitTest(point)) {
+    if (m_captured == 0 || ::GetCapture() != m_hWnd) {
+      ::SetCapture(m_hWnd);
+      m_captured = 1;
+    }
+    if (m_hover != 0) return;
+    m_hover = 1;
+  } else {
+    if (m_captured != 0) {
+      m_captured = 0;
+      if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+    }
+    m_hover = 0;
+  }
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CIrrButton::DrawItem(DRAWITEMSTRUCT* item) {
+  const RegionButtonLook look = ChooseRegionButtonLook(m_selected != 0, (item->itemState & ODS_DISABLED) != 0,
+                                                       (item->itemState & ODS_SELECTED) != 0, m_hover != 0);
+  if (look.notice != HintNotice::None) {
+    ::PostMessageW(GetParent(), kMessageHint, reinterpret_cast<WPARAM>(this), look.notice == HintNotice::Show ? 0 : 1);
+  }
+  HBITMAP picture = look.picture == ButtonPicture::Pressed ? pressed_
+                    : look.picture == ButtonPicture::Hover  ? hover_
+                    : look.picture == ButtonPicture::Disabled ? disabled_
+                                                              : normal_;
+  CMemoryDC memoryDC(item->hDC);
+  ::SetBkMode(memoryDC, TRANSPARENT);
+  CSelectObject select(memoryDC, picture);
+  CRgn clip(::CreateRectRgn(0, 0, 0, 0));
+  const bool hasRegion = ::GetWindowRgn(item->hwndItem, clip) != ERROR;
+  if (hasRegion) ::SelectClipRgn(item->hDC, clip);
+  RECT window{};
+  ::GetWindowRect(item->hwndItem, &window);
+  ::BitBlt(item->hDC, 0, 0, window.right - window.left, window.bottom - window.top, memoryDC, box_.left, box_.top,
+           SRCCOPY);
+  if (hasRegion) ::SelectClipRgn(item->hDC, nullptr);
+}
+
+LRESULT CIrrButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_MOUSEMOVE:
+      UpdateHover(PointFromLParam(lParam));
+      return Default();
+    case WM_LBUTTONDOWN: {
+      if (::GetCapture() != m_hWnd) {
+        ::SetCapture(m_hWnd);
+        m_captured = 1;
+      }
+      HWND owner = GetOwner() != nullptr ? GetOwner() : GetParent();
+      ::PostMessageW(owner, WM_COMMAND, 0, reinterpret_cast<LPARAM>(m_hWnd));
+      return Default();
+    }
+    case WM_LBUTTONDBLCLK:
+      // A double click behaves as a second press.
+      return WindowProc(WM_LBUTTONDOWN, wParam, lParam);
+    case WM_LBUTTONUP:
+      if (m_captured != 0) {
+        m_captured = 0;
+        if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+      }
+      UpdateHover(PointFromLParam(lParam));
+      return Default();
+    case WM_ERASEBKGND:
+      return TRUE;
+    default:
+      return CButton::WindowProc(message, wParam, lParam);
+  }
+}
+
+CColorBtn::~CColorBtn() { tooltip_.DestroyWindow(); }
+
+bool CColorBtn::Create(const RECT& rect, CWnd* parent, UINT id) {
+  return CButton::Create(L"", 0x5000000B, rect, parent, id);
+}
+
+void CColorBtn::DrawItem(DRAWITEMSTRUCT* item) {
+  RECT client{};
+  ::GetClientRect(item->hwndItem, &client);
+  CMemoryDC memoryDC(item->hDC);
+  CBitmap bitmap(::CreateCompatibleBitmap(item->hDC, client.right, client.bottom));
+  CSelectObject select(memoryDC, bitmap);
+  {
+    Gdiplus::Graphics graphics(memoryDC.m_hDC);
+    Gdiplus::SolidBrush brush(Gdiplus::Color(255, GetRValue(m_colour), GetGValue(m_colour), GetBValue(m_colour)));
+    graphics.FillRectangle(&brush, 0, 0, static_cast<INT>(client.right), static_cast<INT>(client.bottom));
+  }
+  ::BitBlt(item->hDC, 0, 0, client.right, client.bottom, memoryDC, 0, 0, SRCCOPY);
+}
+
+LRESULT CColorBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
+    if (tooltip_.m_hWnd == nullptr && tooltip_.Create(this)) tooltip_.Activate(false);
+    tooltip_.RelayEvent(m_hWnd, message, wParam, lParam);
+  }
+  switch (message) {
+    case WM_MOUSEMOVE: {
+      const LRESULT result = Default();
+      const bool leftDown = (wParam & MK_LBUTTON) != 0;
+      if (!(leftDown && m_hover == 0)) {
+        if (::GetCapture() != m_hWnd && ::GetActiveWindow() != nullptr) {
+          m_hover = 1;
+          ::SetCapture(m_hWnd);
+          Invalidate();
+        } else {
+          POINT cursor{};
+          ::GetCursorPos(&cursor);
+          if (::WindowFromPoint(cursor) != m_hWnd) {
+            if (m_hover != 0) {
+              m_hover = 0;
+              Invalidate();
+            }
+            if (!leftDown) ::ReleaseCapture();
+          }
+        }
+      }
+      ForwardMouseMoveToParent(m_hWnd, wParam, lParam);
+      return result;
+    }
+    case WM_CAPTURECHANGED:
+      if (m_hover != 0 && ::GetCapture() == m_hWnd) ::ReleaseCapture();
+      Invalidate();
+      return Default();
+    case WM_KILLFOCUS: {
+      const LRESULT result = Default();
+      if (m_hover != 0) {
+        m_hover = 0;
+        Invalidate();
+      }
+      return result;
+    }
+    case WM_ERASEBKGND:
+      return TRUE;
+    default:
+      return CButton::WindowProc(message, wParam, lParam);
+  }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+
+#include "controls/bitmap_button.h"
+
+// A button of any outline that draws itself straight from the page's shared pictures.
+class CIrrButton : public CButton {
+ public:
+  CIrrButton() = default;
+  ~CIrrButton() override;
+
+  // region: the outline in the parent's client pixels (copied; the caller keeps its own).
+  bool CreateFromRegion(HRGN region, CWnd* parent);
+  void SetSkins(HBITMAP normal, HBITMAP hover, HBITMAP pressed);
+  void SetHintText(const wchar_t* text);
+  // Point in button pixels: inside the box shrunk by 2 pixels and inside the outline.
+  bool HitTest(POINT point) const;
+
+  int m_selected = 0;
+  int m_hover = 0;
+  int m_captured = 0;
+  const RECT& BoundingBox() const { return box_; }
+  POINT Centre() const { return centre_; }
+  const std::wstring& HintText() const { return hintText_; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PreSubclassWindow() override;
+  void DrawItem(DRAWITEMSTRUCT* item) override;
+
+ private:
+  void UpdateHover(POINT point);
+
+  CToolTipCtrl tooltip_;
+  HBITMAP normal_ = nullptr;
+  HBITMAP pressed_ = nullptr;
+  HBITMAP hover_ = nullptr;
+  HBITMAP disabled_ = nullptr;
+  POINT centre_{};
+  CRgn outline_;
+  RECT box_{};
+  std::wstring hintText_;
+};
+
+// A button showing one solid colour (the owner writes m_colour and redraws it).
+class CColorBtn : public CButton {
+ public:
+  ~CColorBtn() override;
+  bool Create(const RECT& rect, CWnd* parent, UINT id);
+  COLORREF m_colour = RGB(255, 255, 255);
+  int m_hover = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void DrawItem(DRAWITEMSTRUCT* item) override;
+
+ private:
+  CToolTipCtrl tooltip_;
+};

@@ -1,0 +1,126 @@
+#include "controls/skin_picture.h"
+
+#include <olectl.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "controls/popup_layout.h"
+
+bool LoadPictureFile(const wchar_t* path, CBitmap& target, int& width, int& height) {
+  target.DeleteObject();
+  width = 0;
+  height = 0;
+  HANDLE file = ::CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const DWORD size = ::GetFileSize(file, nullptr);
+  HGLOBAL block = size != INVALID_FILE_SIZE && size > 0 ? ::GlobalAlloc(GMEM_MOVEABLE, size) : nullptr;
+  bool read = false;
+  if (block != nullptr) {
+    void* data = ::GlobalLock(block);
+    DWORD got = 0;
+    read = data != nullptr && ::ReadFile(file, data, size, &got, nullptr) && got == size;
+    ::GlobalUnlock(block);
+  }
+  ::CloseHandle(file);
+  if (!read) {
+    if (block != nullptr) ::GlobalFree(block);
+    return false;
+  }
+  IStream* stream = nullptr;
+  if (FAILED(::CreateStreamOnHGlobal(block, TRUE, &stream))) {
+    ::GlobalFree(block);
+    return false;
+  }
+  IPicture* picture = nullptr;
+  const HRESULT loaded = ::OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture,
+                                          reinterpret_cast<void**>(&picture));
+  stream->Release();
+  if (FAILED(loaded) || picture == nullptr) return false;
+  OLE_HANDLE handle = 0;
+  SHORT type = 0;
+  picture->get_Type(&type);
+  if (type != PICTYPE_BITMAP || FAILED(picture->get_Handle(&handle)) || handle == 0) {
+    picture->Release();
+    return false;
+  }
+  // The handle belongs to the picture object; take our own copy so that the bitmap can
+  // be deleted with the target and the picture released at once.
+  HBITMAP copy = static_cast<HBITMAP>(
+      ::CopyImage(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)), IMAGE_BITMAP, 0, 0, 0));
+  picture->Release();
+  if (copy == nullptr) return false;
+  BITMAP info{};
+  ::GetObjectW(copy, sizeof info, &info);
+  target.Attach(copy);
+  width = info.bmWidth;
+  height = info.bmHeight;
+  return true;
+}
+
+HRGN BitmapToRegion(HBITMAP bitmap) {
+  if (bitmap == nullptr) return nullptr;
+  BITMAP source{};
+  if (::GetObjectW(bitmap, sizeof source, &source) == 0) return nullptr;
+  const int width = source.bmWidth;
+  const int height = source.bmHeight;
+  HDC screen = ::GetDC(nullptr);
+  HDC dc = ::CreateCompatibleDC(screen);
+  ::ReleaseDC(nullptr, screen);
+  if (dc == nullptr) return nullptr;
+
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;  // bottom-up
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  const int copied = ::GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+  ::DeleteDC(dc);
+  if (copied == 0 && height > 0) return nullptr;
+
+  constexpr DWORD kBatch = 2000;
+  HRGN result = ::CreateRectRgn(0, 0, 0, 0);
+  std::vector<RECT> batch;
+  batch.reserve(100);
+  auto flush = [&] {
+    std::vector<std::uint8_t> data(sizeof(RGNDATAHEADER) + batch.size() * sizeof(RECT));
+    auto* header = reinterpret_cast<RGNDATAHEADER*>(data.data());
+    header->dwSize = sizeof(RGNDATAHEADER);
+    header->iType = RDH_RECTANGLES;
+    header->nCount = static_cast<DWORD>(batch.size());
+    header->nRgnSize = 0;
+    RECT bounds{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    for (const RECT& r : batch) {
+      bounds.left = std::min(bounds.left, r.left);
+      bounds.top = std::min(bounds.top, r.top);
+      bounds.right = std::max(bounds.right, r.right);
+      bounds.bottom = std::max(bounds.bottom, r.bottom);
+    }
+    header->rcBound = batch.empty() ? RECT{} : bounds;
+    if (!batch.empty()) std::memcpy(data.data() + sizeof(RGNDATAHEADER), batch.data(), batch.size() * sizeof(RECT));
+    HRGN part = ::ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), reinterpret_cast<RGNDATA*>(data.data()));
+    if (part != nullptr) {
+      ::CombineRgn(result, result, part, RGN_OR);
+      ::DeleteObject(part);
+    }
+    batch.clear();
+  };
+  std::vector<PixelRun> runs;
+  for (int y = 0; y < height; ++y) {
+    // Rows are stored bottom-up; y counts from the top of the picture.
+    const std::uint32_t* row = pixels.data() + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width);
+    FindOpaqueRuns(row, width, runs);
+    for (const PixelRun& run : runs) {
+      batch.push_back(RECT{run.x0, y, run.x1, y + 1});
+      if (batch.size() == kBatch) flush();
+    }
+  }
+  if (!batch.empty()) flush();
+  return result;
+}

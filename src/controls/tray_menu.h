@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "framework/controls.h"
+
+// What the caller keeps for each owner-drawn item while the menu is tracked.
+struct TrayMenuItem {
+  int normalIcon = 0;       // icon resource ids
+  int highlightedIcon = 0;
+  std::wstring caption;
+};
+
+// The notification-area icon's context menu, drawn by itself.
+class CTavixMenu : public CMenu {
+ public:
+  COLORREF m_iconColumnColour = RGB(219, 216, 209);
+  COLORREF m_highlightColour = RGB(177, 185, 207);
+
+  // Appends an owner-drawn item whose data record the caller keeps alive while tracking.
+  bool AppendItem(UINT id, const TrayMenuItem* item) { return AppendMenu(MF_OWNERDRAW, id, item); }
+
+  void MeasureItem(MEASUREITEMSTRUCT* item) override;
+  void DrawItem(DRAWITEMSTRUCT* item) override;
+};

@@ -1,0 +1,85 @@
+#include "dialogs/msg_box.h"
+
+#include "controls/skin_picture.h"
+#include "dialogs/dialog_ids.h"
+#include "dialogs/skin_text.h"
+#include "framework/app.h"
+#include "i18n/text_table.h"
+
+namespace {
+
+constexpr RECT kCloseRect{301, 0, 329, 25};
+constexpr RECT kOkRect{241, 128, 305, 158};
+
+const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+
+}  // namespace
+
+CMsgBox::CMsgBox(CWnd* parent) : CDialog(IDD_MESSAGE_BOX, parent) {}
+
+bool CMsgBox::OnInitDialog() {
+  SetWindowText(L"Info Box");
+  const std::wstring folder = skinFolder_.empty() ? ProgramFolder() + L"skins\\messagebox\\" : skinFolder_;
+  int width = 0;
+  int height = 0;
+  int ignoredWidth = 0;
+  int ignoredHeight = 0;
+  LoadPictureFile((folder + L"Message_Normal.bmp").c_str(), normal_, width, height);
+  LoadPictureFile((folder + L"Message_Down.bmp").c_str(), down_, ignoredWidth, ignoredHeight);
+  LoadPictureFile((folder + L"Message_Over.bmp").c_str(), over_, ignoredWidth, ignoredHeight);
+
+  if (normal_) {
+    RECT workArea{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    const int left = (workArea.right - workArea.left - width) / 2;
+    const int top = (workArea.bottom - workArea.top - height) / 2;
+    ::SetWindowPos(m_hWnd, nullptr, left, top, width, height, SWP_NOZORDER);
+  }
+
+  close_.Create(kCloseRect, this, IDCANCEL);
+  close_.SetBitmaps(normal_, over_, down_, normal_, kCloseRect.left, kCloseRect.top, kCloseRect.right,
+                    kCloseRect.bottom);
+  ok_.Create(kOkRect, this, IDOK);
+  ok_.SetBitmaps(normal_, over_, down_, normal_, kOkRect.left, kOkRect.top, kOkRect.right, kOkRect.bottom);
+  ok_.SetCaption(Wide(GetText(StringId::str_OK)), 0, 0);
+  ok_.Invalidate();
+  return true;
+}
+
+LRESULT CMsgBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      CPaintDC dc(m_hWnd);
+      if (normal_) {
+        BITMAP info{};
+        ::GetObjectW(normal_, sizeof info, &info);
+        CMemoryDC pictureDC(dc);
+        CSelectObject select(pictureDC, normal_);
+        ::BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, pictureDC, 0, 0, SRCCOPY);
+      }
+      DrawSkinText(dc, message_.c_str(), 0, m_textColour, 82, 72, 240, 98, 8);
+      DrawSkinText(dc, L"Info", 0, m_textColour, 10, 7, 100, 20, 8);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_HELP:
+      return TRUE;
+    case WM_LBUTTONDOWN:
+      BeginDragMove(m_hWnd, lParam);
+      return Default();
+    default:
+      return CDialog::WindowProc(message, wParam, lParam);
+  }
+}
+
+int ShowMessageBox(const wchar_t* text) {
+  CMsgBox box;
+  box.SetMessageText(text);
+  return static_cast<int>(box.DoModal());
+}
+
+int ShowMessageBox(const wchar_t* text, int unused) {
+  (void)unused;
+  return ShowMessageBox(text);
+}

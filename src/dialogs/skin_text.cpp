@@ -1,0 +1,72 @@
+#include "dialogs/skin_text.h"
+
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <memory>
+
+#include "framework/wnd.h"
+
+namespace {
+
+// The face GDI picks for the dialog font, for systems whose GDI+ knows no generic
+// sans-serif family (it then knows no "MS Shell Dlg" either).
+const Gdiplus::FontFamily* MappedDialogFamily() {
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HFONT font = ::CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"MS Shell Dlg");
+  HGDIOBJ previous = ::SelectObject(dc, font);
+  wchar_t face[LF_FACESIZE]{};
+  ::GetTextFaceW(dc, LF_FACESIZE, face);
+  ::SelectObject(dc, previous);
+  ::DeleteObject(font);
+  ::DeleteDC(dc);
+  auto* family = new Gdiplus::FontFamily(face);
+  if (family->GetLastStatus() == Gdiplus::Ok) return family;
+  delete family;
+  return nullptr;
+}
+
+// The generic family is looked up once and kept for the rest of the run (never freed:
+// it must outlive every drawing, and GDI+ may be shut down before static destructors).
+const Gdiplus::FontFamily* GenericSansSerif() {
+  static const Gdiplus::FontFamily* family = [] {
+    const Gdiplus::FontFamily* generic = Gdiplus::FontFamily::GenericSansSerif();
+    if (generic != nullptr && generic->GetLastStatus() == Gdiplus::Ok) return generic;
+    return MappedDialogFamily();
+  }();
+  return family;
+}
+
+}  // namespace
+
+void DrawSkinText(HDC dc, const wchar_t* text, int alignment, unsigned colour, float x, float y, float width,
+                  float height, float points, const wchar_t* familyName) {
+  if (dc == nullptr || text == nullptr) return;
+  std::unique_ptr<Gdiplus::FontFamily> named;
+  const Gdiplus::FontFamily* family = GenericSansSerif();
+  if (familyName != nullptr) {
+    named = std::make_unique<Gdiplus::FontFamily>(familyName);
+    if (named->GetLastStatus() == Gdiplus::Ok) family = named.get();
+  }
+  std::unique_ptr<Gdiplus::Font> font =
+      std::make_unique<Gdiplus::Font>(family, points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+  if (font->GetLastStatus() != Gdiplus::Ok) {
+    font = std::make_unique<Gdiplus::Font>(GenericSansSerif(), points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+  }
+  if (family == nullptr || font->GetLastStatus() != Gdiplus::Ok) return;
+  Gdiplus::Graphics graphics(dc);
+  Gdiplus::StringFormat format;
+  format.SetAlignment(alignment == 1   ? Gdiplus::StringAlignmentCenter
+                      : alignment == 2 ? Gdiplus::StringAlignmentFar
+                                       : Gdiplus::StringAlignmentNear);
+  Gdiplus::SolidBrush brush{Gdiplus::Color(colour)};
+  graphics.DrawString(text, -1, font.get(), Gdiplus::RectF(x, y, width, height), &format, &brush);
+}
+
+void BeginDragMove(HWND window, LPARAM point) {
+  // The non-client press carries screen coordinates.
+  POINT at = PointFromLParam(point);
+  ::ClientToScreen(window, &at);
+  ::PostMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+}

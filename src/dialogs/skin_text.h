@@ -1,0 +1,13 @@
+#pragma once
+
+#include <windows.h>
+
+// Draws one text with GDI+ into a layout rectangle (lines wrap at word boundaries and are
+// clipped to it). alignment: 0 near, 1 centre, 2 far; colour: 32-bit ARGB; size in points.
+// familyName null selects the system's generic sans-serif family.
+void DrawSkinText(HDC dc, const wchar_t* text, int alignment, unsigned colour, float x, float y, float width,
+                  float height, float points, const wchar_t* familyName = L"MS Shell Dlg");
+
+// Moving a window by dragging its surface: a left-button press on it becomes a press on
+// the caption. point: the press in client coordinates, as WM_LBUTTONDOWN gives it.
+void BeginDragMove(HWND window, LPARAM point);

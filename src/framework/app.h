@@ -1,0 +1,45 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// The application object: one per program. Keeps GDI+ started for the whole run and
+// knows the program folder.
+class CWinApp {
+ public:
+  CWinApp();
+  CWinApp(const CWinApp&) = delete;
+  CWinApp& operator=(const CWinApp&) = delete;
+  virtual ~CWinApp();
+
+  // Returns false to end the program at once (the usual case for dialog-based programs,
+  // whose modal main dialog runs inside InitInstance).
+  virtual bool InitInstance() { return false; }
+  virtual int ExitInstance() { return exitCode_; }
+  // Runs InitInstance and, when it asks for it, the message loop.
+  int Run();
+
+  HINSTANCE Instance() const { return ::GetModuleHandleW(nullptr); }
+
+ protected:
+  int exitCode_ = 0;
+
+ private:
+  ULONG_PTR gdiplusToken_ = 0;
+};
+
+// The folder of the running program with a trailing backslash.
+std::wstring ProgramFolder();
+
+// Starts GDI+ for the life of the object (tests and programs without an application object).
+class CGdiplusSession {
+ public:
+  CGdiplusSession();
+  ~CGdiplusSession();
+  CGdiplusSession(const CGdiplusSession&) = delete;
+  CGdiplusSession& operator=(const CGdiplusSession&) = delete;
+
+ private:
+  ULONG_PTR token_ = 0;
+};

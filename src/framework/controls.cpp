@@ -1,0 +1,79 @@
+#include "framework/controls.h"
+
+namespace {
+CMenu* g_trackedMenu = nullptr;  // user-interface thread only
+}
+
+bool CToolTipCtrl::Create(CWnd* owner, DWORD style) {
+  if (!CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | style,
+                RECT{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT},
+                owner ? owner->m_hWnd : nullptr, 0)) {
+    return false;
+  }
+  ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return true;
+}
+
+bool CToolTipCtrl::AddTool(CWnd* window, const wchar_t* text, const RECT& rect, UINT_PTR toolId) {
+  TOOLINFOW info{};
+  info.cbSize = sizeof info;
+  info.hwnd = window->m_hWnd;
+  info.uId = toolId;
+  info.rect = rect;
+  info.lpszText = const_cast<wchar_t*>(text ? text : LPSTR_TEXTCALLBACKW);
+  return SendMessage(TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)) != FALSE;
+}
+
+void CToolTipCtrl::UpdateTipText(const wchar_t* text, CWnd* window, UINT_PTR toolId) {
+  TOOLINFOW info{};
+  info.cbSize = sizeof info;
+  info.hwnd = window->m_hWnd;
+  info.uId = toolId;
+  info.lpszText = const_cast<wchar_t*>(text);
+  SendMessage(TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void CToolTipCtrl::RelayEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_hWnd == nullptr) return;
+  MSG msg{window, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}};
+  const DWORD pos = ::GetMessagePos();
+  msg.pt = POINT{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
+  SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+}
+
+CMenu::~CMenu() { DestroyMenu(); }
+
+bool CMenu::CreatePopupMenu() {
+  DestroyMenu();
+  m_hMenu = ::CreatePopupMenu();
+  return m_hMenu != nullptr;
+}
+
+bool CMenu::AppendMenu(UINT flags, UINT_PTR id, const void* itemData) {
+  return ::AppendMenuW(m_hMenu, flags, id, static_cast<const wchar_t*>(itemData)) != FALSE;
+}
+
+BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner) {
+  CMenu* previous = g_trackedMenu;
+  g_trackedMenu = this;
+  const BOOL result = ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner->m_hWnd, nullptr);
+  g_trackedMenu = previous;
+  return result;
+}
+
+void CMenu::DestroyMenu() {
+  if (m_hMenu != nullptr) ::DestroyMenu(m_hMenu);
+  m_hMenu = nullptr;
+}
+
+bool CMenu::ReflectDrawItem(DRAWITEMSTRUCT* item) {
+  if (g_trackedMenu == nullptr) return false;
+  g_trackedMenu->DrawItem(item);
+  return true;
+}
+
+bool CMenu::ReflectMeasureItem(MEASUREITEMSTRUCT* item) {
+  if (g_trackedMenu == nullptr) return false;
+  g_trackedMenu->MeasureItem(item);
+  return true;
+}

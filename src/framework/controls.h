@@ -1,0 +1,88 @@
+#pragma once
+
+#include <string>
+
+#include "framework/wnd.h"
+
+#include <commctrl.h>
+
+// Thin wrappers of the system controls; the skinned controls derive from them.
+class CButton : public CWnd {
+ public:
+  bool Create(const wchar_t* text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    return CreateEx(0, L"BUTTON", text, style, rect, parent ? parent->m_hWnd : nullptr, id);
+  }
+  int GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
+  void SetCheck(int state) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(state)); }
+};
+
+class CStatic : public CWnd {
+ public:
+  bool Create(const wchar_t* text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF) {
+    return CreateEx(0, L"STATIC", text, style, rect, parent ? parent->m_hWnd : nullptr, id);
+  }
+};
+
+class CEdit : public CWnd {
+ public:
+  bool Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    return CreateEx(0, L"EDIT", L"", style, rect, parent ? parent->m_hWnd : nullptr, id);
+  }
+  void SetSel(int start, int end) { SendMessage(EM_SETSEL, static_cast<WPARAM>(start), end); }
+  void LimitText(int count) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(count)); }
+};
+
+class CListBox : public CWnd {
+ public:
+  bool Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    return CreateEx(0, L"LISTBOX", L"", style, rect, parent ? parent->m_hWnd : nullptr, id);
+  }
+  int AddString(const wchar_t* text) { return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text))); }
+  int GetCount() const { return static_cast<int>(SendMessage(LB_GETCOUNT)); }
+  int GetCurSel() const { return static_cast<int>(SendMessage(LB_GETCURSEL)); }
+  int SetCurSel(int index) { return static_cast<int>(SendMessage(LB_SETCURSEL, static_cast<WPARAM>(index))); }
+  int GetTopIndex() const { return static_cast<int>(SendMessage(LB_GETTOPINDEX)); }
+  void ResetContent() { SendMessage(LB_RESETCONTENT); }
+};
+
+class CScrollBar : public CWnd {
+ public:
+  bool Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    return CreateEx(0, L"SCROLLBAR", L"", style, rect, parent ? parent->m_hWnd : nullptr, id);
+  }
+};
+
+class CToolTipCtrl : public CWnd {
+ public:
+  bool Create(CWnd* owner, DWORD style = 0);
+  bool AddTool(CWnd* window, const wchar_t* text, const RECT& rect, UINT_PTR toolId);
+  void UpdateTipText(const wchar_t* text, CWnd* window, UINT_PTR toolId);
+  int GetToolCount() const { return static_cast<int>(SendMessage(TTM_GETTOOLCOUNT)); }
+  void Activate(bool active) { SendMessage(TTM_ACTIVATE, active ? TRUE : FALSE); }
+  // Hands a message of the tool's window to the tooltip so that it can show itself.
+  void RelayEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+// A menu handle owned by the object. Owner-drawn menus answer the measure and draw
+// requests of the menu being tracked; the owner window's framework reflects them here.
+class CMenu {
+ public:
+  CMenu() = default;
+  CMenu(const CMenu&) = delete;
+  CMenu& operator=(const CMenu&) = delete;
+  virtual ~CMenu();
+
+  HMENU m_hMenu = nullptr;
+  bool CreatePopupMenu();
+  bool AppendMenu(UINT flags, UINT_PTR id, const void* itemData);
+  // Tracks the menu; while it is tracked this object answers the owner-draw requests.
+  BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner);
+  void DestroyMenu();
+
+  static bool ReflectDrawItem(DRAWITEMSTRUCT* item);
+  static bool ReflectMeasureItem(MEASUREITEMSTRUCT* item);
+
+ protected:
+  virtual void DrawItem(DRAWITEMSTRUCT* item) { (void)item; }
+  virtual void MeasureItem(MEASUREITEMSTRUCT* item) { (void)item; }
+};

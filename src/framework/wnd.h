@@ -1,0 +1,100 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// A window object bound to one HWND. Messages reach the virtual WindowProc; what a class
+// does not handle goes to Default(), which calls the window's previous procedure (the
+// system class procedure of a subclassed control, the dialog manager, or DefWindowProc).
+class CWnd {
+ public:
+  CWnd() = default;
+  CWnd(const CWnd&) = delete;
+  CWnd& operator=(const CWnd&) = delete;
+  virtual ~CWnd();
+
+  HWND m_hWnd = nullptr;
+  HWND GetSafeHwnd() const { return m_hWnd; }
+  operator HWND() const { return m_hWnd; }
+
+  // The object bound to a window, or null for windows the framework does not know.
+  static CWnd* FromHandle(HWND window);
+
+  // Creates a window of our own class (className null) or of a system class, which is
+  // then subclassed so that its messages reach this object too.
+  bool CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style,
+                const RECT& rect, HWND parent, UINT_PTR idOrMenu);
+  bool SubclassWindow(HWND window);
+  bool SubclassDlgItem(int id, CWnd* parent);
+  HWND UnsubclassWindow();
+  bool DestroyWindow();
+
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+    return ::SendMessageW(m_hWnd, message, wParam, lParam);
+  }
+  bool PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+    return ::PostMessageW(m_hWnd, message, wParam, lParam) != FALSE;
+  }
+  void Invalidate(bool erase = true) const { ::InvalidateRect(m_hWnd, nullptr, erase); }
+  void UpdateWindow() const { ::UpdateWindow(m_hWnd); }
+  bool ShowWindow(int command) const { return ::ShowWindow(m_hWnd, command) != FALSE; }
+  bool IsWindowVisible() const { return ::IsWindowVisible(m_hWnd) != FALSE; }
+  void MoveWindow(const RECT& rect, bool repaint = true) const {
+    ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, repaint);
+  }
+  RECT GetClientRect() const;
+  RECT GetWindowRect() const;
+  void SetWindowText(const wchar_t* text) const { ::SetWindowTextW(m_hWnd, text); }
+  std::wstring GetWindowText() const;
+  HWND GetParent() const { return ::GetParent(m_hWnd); }
+  HWND GetOwner() const { return ::GetWindow(m_hWnd, GW_OWNER); }
+  int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+  DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_STYLE)); }
+  DWORD GetExStyle() const { return static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE)); }
+  void ModifyStyle(DWORD remove, DWORD add) const;
+  void ModifyStyleEx(DWORD remove, DWORD add) const;
+  void EnableWindow(bool enable) const { ::EnableWindow(m_hWnd, enable); }
+  UINT_PTR SetTimer(UINT_PTR id, UINT milliseconds) const { return ::SetTimer(m_hWnd, id, milliseconds, nullptr); }
+  void KillTimer(UINT_PTR id) const { ::KillTimer(m_hWnd, id); }
+
+ protected:
+  // Handle a message, or return Default() for the previous procedure's answer.
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Default();
+  LRESULT CallPrevious(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Called once the window is bound, before the first message of a subclassed control.
+  virtual void PreSubclassWindow() {}
+  // Called after the last message; self-deleting windows delete themselves here.
+  virtual void PostNcDestroy() {}
+  // Owner-draw requests, reflected by the parent to the control they concern.
+  virtual void DrawItem(DRAWITEMSTRUCT* item) { (void)item; }
+
+  // The class registered for windows created without a system class name.
+  virtual const wchar_t* OwnClassName() const { return L"TavixWnd"; }
+  virtual UINT OwnClassStyle() const { return CS_DBLCLKS; }
+
+  static LRESULT CALLBACK FrameworkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  bool Bind(HWND window);
+  void Unbind();
+
+ private:
+  WNDPROC previousProc_ = nullptr;
+  struct CurrentMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  CurrentMessage current_{};
+  friend class CDialog;
+  friend bool ReflectOwnerDraw(UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+// The point of a mouse message (coordinates are signed 16-bit).
+inline POINT PointFromLParam(LPARAM lParam) {
+  return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
+// Drawing-item reflection: what a parent does with WM_DRAWITEM and WM_MEASUREITEM.
+bool ReflectOwnerDraw(UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogs/dialog_ids.h"
+#include "framework/app.h"
+#include "framework/controls.h"
+#include "framework/dialog.h"
+#include "framework/gdi.h"
+#include "framework/ob_list.h"
+#include "window_test_support.h"
+
+namespace {
+
+constexpr UINT kPing = WM_APP + 1;
+
+class RecordingWnd : public CWnd {
+ public:
+  std::vector<UINT> seen;
+  int drawn = 0;
+  bool* ncDestroyed = nullptr;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    seen.push_back(message);
+    if (message == kPing) return static_cast<LRESULT>(wParam) + 1;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  void DrawItem(DRAWITEMSTRUCT*) override { ++drawn; }
+  void PostNcDestroy() override {
+    if (ncDestroyed != nullptr) *ncDestroyed = true;
+  }
+};
+
+bool Saw(const std::vector<UINT>& seen, UINT message) {
+  return std::find(seen.begin(), seen.end(), message) != seen.end();
+}
+
+TEST(Window, OwnClassDispatchesToTheObject) {
+  bool destroyed = false;
+  RecordingWnd window;
+  window.ncDestroyed = &destroyed;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, L"own", WS_POPUP, RECT{0, 0, 50, 50}, nullptr, 0));
+  EXPECT_TRUE(Saw(window.seen, WM_NCCREATE));
+  EXPECT_TRUE(Saw(window.seen, WM_CREATE));
+  EXPECT_EQ(CWnd::FromHandle(window.m_hWnd), &window);
+  EXPECT_EQ(window.SendMessage(kPing, 41), 42);
+  EXPECT_EQ(window.GetWindowText(), L"own");  // unhandled messages take the default path
+  HWND handle = window.m_hWnd;
+  EXPECT_TRUE(window.DestroyWindow());
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(window.m_hWnd, nullptr);
+  EXPECT_EQ(CWnd::FromHandle(handle), nullptr);
+}
+
+TEST(Window, DestroyedWithItsObject) {
+  HWND handle = nullptr;
+  {
+    RecordingWnd window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, L"", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
+    handle = window.m_hWnd;
+  }
+  EXPECT_FALSE(::IsWindow(handle));
+}
+
+TEST(Window, SubclassedControlKeepsItsOwnBehaviour) {
+  test::HostWindow& host = test::SharedHost();
+  HWND edit = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 80, 20, host.m_hWnd, nullptr, nullptr, nullptr);
+  const LONG_PTR original = ::GetWindowLongPtrW(edit, GWLP_WNDPROC);
+  RecordingWnd wrapper;
+  ASSERT_TRUE(wrapper.SubclassWindow(edit));
+  EXPECT_FALSE(RecordingWnd().SubclassWindow(nullptr));
+  ::SetWindowTextW(edit, L"typed");
+  EXPECT_TRUE(Saw(wrapper.seen, WM_SETTEXT));
+  EXPECT_EQ(wrapper.GetWindowText(), L"typed");
+  EXPECT_EQ(wrapper.UnsubclassWindow(), edit);
+  EXPECT_EQ(::GetWindowLongPtrW(edit, GWLP_WNDPROC), original);
+  EXPECT_EQ(CWnd::FromHandle(edit), nullptr);
+  ::DestroyWindow(edit);
+}
+
+TEST(Window, ParentReflectsOwnerDrawToTheControl) {
+  test::HostWindow& host = test::SharedHost();
+  RecordingWnd child;
+  ASSERT_TRUE(child.CreateEx(0, L"BUTTON", L"", WS_CHILD | BS_OWNERDRAW, RECT{0, 0, 20, 20}, host.m_hWnd, 9));
+  test::DrawControl(host.m_hWnd, child.m_hWnd, 0);
+  EXPECT_EQ(child.drawn, 1);
+  // A control the framework does not know is left to the default handling.
+  HWND plain = ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | BS_OWNERDRAW, 0, 0, 20, 20, host.m_hWnd, nullptr,
+                                 nullptr, nullptr);
+  test::DrawControl(host.m_hWnd, plain, 0);
+  EXPECT_EQ(child.drawn, 1);
+  ::DestroyWindow(plain);
+}
+
+class TestDialog : public CDialog {
+ public:
+  explicit TestDialog(CWnd* parent = nullptr) : CDialog(IDD_PROGRESS, parent) {}
+  bool initialised = false;
+  bool onOk = false;
+
+ protected:
+  bool OnInitDialog() override {
+    initialised = m_hWnd != nullptr;
+    SetWindowText(L"Framework dialog");
+    return true;
+  }
+  bool OnCommand(WPARAM wParam, LPARAM) override {
+    if (LOWORD(wParam) == 500) {
+      EndDialog(42);
+      return true;
+    }
+    return false;
+  }
+  void OnOK() override {
+    onOk = true;
+    CDialog::OnOK();
+  }
+};
+
+WPARAM g_command = 0;
+void CALLBACK SendCommand(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dialog = ::FindWindowW(nullptr, L"Framework dialog");
+  if (dialog == nullptr) return;
+  ::KillTimer(nullptr, id);
+  ::PostMessageW(dialog, WM_COMMAND, g_command, 0);
+}
+
+TEST(Dialog, ModalRunsFromItsTemplateAndEndsWithTheResult) {
+  struct Case {
+    WPARAM command;
+    INT_PTR result;
+  };
+  for (const Case& c : {Case{IDOK, IDOK}, Case{IDCANCEL, IDCANCEL}, Case{500, 42}}) {
+    TestDialog dialog;
+    g_command = c.command;
+    ::SetTimer(nullptr, 0, 20, &SendCommand);
+    EXPECT_EQ(dialog.DoModal(), c.result);
+    EXPECT_TRUE(dialog.initialised);
+    EXPECT_EQ(dialog.onOk, c.command == IDOK);
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+  }
+}
+
+TEST(Dialog, ModelessEndsByDestroyingItself) {
+  TestDialog dialog(&test::SharedHost());
+  ASSERT_TRUE(dialog.Create());
+  EXPECT_TRUE(dialog.initialised);
+  HWND handle = dialog.m_hWnd;
+  dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+  EXPECT_FALSE(::IsWindow(handle));
+  EXPECT_EQ(dialog.m_hWnd, nullptr);
+}
+
+class CountingMenu : public CMenu {
+ public:
+  int measured = 0;
+  int drawn = 0;
+
+ protected:
+  void MeasureItem(MEASUREITEMSTRUCT* item) override {
+    ++measured;
+    item->itemWidth = 60;
+    item->itemHeight = 20;
+  }
+  void DrawItem(DRAWITEMSTRUCT*) override { ++drawn; }
+};
+
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  ::EndMenu();
+}
+
+TEST(Menu, TrackedMenuAnswersItsOwnerDrawRequests) {
+  test::HostWindow& host = test::SharedHost();
+  ::SetForegroundWindow(host.m_hWnd);
+  CountingMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  static const int data = 7;
+  ASSERT_TRUE(menu.AppendMenu(MF_OWNERDRAW, 1, &data));
+  ASSERT_TRUE(menu.AppendMenu(MF_OWNERDRAW, 2, &data));
+  ::SetTimer(nullptr, 0, 300, &CloseMenu);
+  menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, 100, 100, &host);
+  EXPECT_GE(menu.measured, 2);
+  EXPECT_GE(menu.drawn, 2);
+  // Outside tracking the requests are not taken.
+  MEASUREITEMSTRUCT measure{};
+  measure.CtlType = ODT_MENU;
+  EXPECT_FALSE(CMenu::ReflectMeasureItem(&measure));
+}
+
+TEST(Gdi, ObjectsAreDeletedWithTheirWrapper) {
+  HBRUSH handle = nullptr;
+  {
+    CBrush brush(::CreateSolidBrush(RGB(1, 2, 3)));
+    handle = brush;
+    EXPECT_EQ(::GetObjectType(handle), static_cast<DWORD>(OBJ_BRUSH));
+    CBrush moved(std::move(brush));
+    EXPECT_EQ(brush.Get(), nullptr);
+    EXPECT_EQ(moved.Get(), handle);
+  }
+  EXPECT_EQ(::GetObjectType(handle), 0u);
+
+  CMemoryDC dc(nullptr);
+  CBitmap bitmap(::CreateCompatibleBitmap(dc, 4, 4));
+  const HGDIOBJ before = ::GetCurrentObject(dc, OBJ_BITMAP);
+  {
+    CSelectObject select(dc, bitmap);
+    EXPECT_EQ(::GetCurrentObject(dc, OBJ_BITMAP), bitmap.Get());
+  }
+  EXPECT_EQ(::GetCurrentObject(dc, OBJ_BITMAP), before);
+}
+
+TEST(ObList, KeepsOrderAndSortsStably) {
+  struct Item {
+    int key;
+    char tag;
+  };
+  Item a{2, 'a'}, b{1, 'b'}, c{2, 'c'}, d{0, 'd'};
+  CObList<Item> list;
+  list.AddTail(&a);
+  list.AddTail(&b);
+  list.AddTail(&c);
+  list.AddHead(&d);
+  ASSERT_EQ(list.GetCount(), 4u);
+  EXPECT_EQ(list.GetAt(0), &d);
+  EXPECT_EQ(list.GetAt(4), nullptr);
+  list.Sort([](const Item& x, const Item& y) { return x.key < y.key; });
+  std::string order;
+  for (Item* item : list) order += item->tag;
+  EXPECT_EQ(order, "dbac");
+  list.RemoveAt(1);
+  volatile std::size_t beyond = 9;  // not a constant, so the compiler does not follow it into erase
+  list.RemoveAt(beyond);
+  EXPECT_EQ(list.GetCount(), 3u);
+  list.RemoveAll();
+  EXPECT_TRUE(list.IsEmpty());
+}
+
+class QuietApp : public CWinApp {
+ public:
+  bool ran = false;
+  bool InitInstance() override {
+    ran = true;
+    exitCode_ = 3;
+    return false;
+  }
+};
+
+TEST(App, RunsInitInstanceAndKnowsTheProgramFolder) {
+  QuietApp app;
+  EXPECT_EQ(app.Run(), 3);
+  EXPECT_TRUE(app.ran);
+  const std::wstring folder = ProgramFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), L'\\');
+  wchar_t path[MAX_PATH];
+  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  EXPECT_EQ(std::wstring(path).rfind(folder, 0), 0u);
+}
+
+}  // namespace
