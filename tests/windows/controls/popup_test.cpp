@@ -108,6 +108,38 @@ TEST(PopupList, TwelveItemsAndClicks) {
   EXPECT_EQ(clicked[0].lParam, 0);
 }
 
+// Counts the compositions: each one draws the texts once.
+class CountingList : public TwelveLanguages {
+ public:
+  int renders = 0;
+
+ protected:
+  void DrawItemTexts(HDC dc, const RECT& client) override {
+    ++renders;
+    TwelveLanguages::DrawItemTexts(dc, client);
+  }
+};
+
+TEST(PopupList, RecomposesOnlyWhenTheHighlightChanges) {
+  test::HostWindow& host = test::SharedHost();
+  auto* list = new CountingList;
+  ASSERT_TRUE(list->CreatePopup(&host, RECT{500, 100, 600, 200}));
+  HWND window = list->m_hWnd;
+  const int afterCreate = list->renders;
+  EXPECT_GE(afterCreate, 1);
+  ::SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(50, 10));
+  EXPECT_EQ(list->renders, afterCreate + 1);
+  for (int x = 10; x < 100; x += 7) ::SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, 12));
+  EXPECT_EQ(list->renders, afterCreate + 1);  // same item: nothing recomposed
+  ::SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(50, 40));
+  EXPECT_EQ(list->renders, afterCreate + 2);
+  // Leaving keeps the last picture on screen.
+  ::SendMessageW(window, WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(list->renders, afterCreate + 2);
+  ::SendMessageW(window, WM_CLOSE, 0, 0);
+  host.Take(0x401);
+}
+
 TEST(TrayMenu, MeasuresAndDrawsItsItems) {
   CTavixMenu menu;
   MEASUREITEMSTRUCT measure{};
