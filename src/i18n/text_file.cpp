@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "i18n/folded_names.h"
 #include "i18n/text_platform.h"
 #include "i18n/xml_reader.h"
 
@@ -276,21 +277,8 @@ static_assert(std::size(kEncodingNames) == 254);
 
 constexpr std::size_t kEncodingBuckets = 150;
 
-char16_t Fold(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
-
-std::size_t FoldedSum(std::u16string_view name) {
-  std::size_t sum = 0;
-  for (char16_t c : name) sum += Fold(c);
-  return sum;
-}
-
 const std::array<std::vector<uint16_t>, kEncodingBuckets>& EncodingBuckets() {
-  static const auto buckets = [] {
-    std::array<std::vector<uint16_t>, kEncodingBuckets> b;
-    for (std::size_t i = 0; i < std::size(kEncodingNames); ++i)
-      b[FoldedSum(kEncodingNames[i].name) % kEncodingBuckets].push_back(static_cast<uint16_t>(i));
-    return b;
-  }();
+  static const auto buckets = BuildFoldedIndex<kEncodingBuckets>(kEncodingNames);
   return buckets;
 }
 
@@ -307,7 +295,7 @@ bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == 
 
 std::u16string_view Lower(std::u16string_view text, std::u16string& buffer) {
   buffer.assign(text);
-  for (char16_t& c : buffer) c = Fold(c);
+  for (char16_t& c : buffer) c = FoldAscii(c);
   return buffer;
 }
 

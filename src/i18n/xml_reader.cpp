@@ -1,4 +1,5 @@
 #include "i18n/xml_reader.h"
+#include "i18n/folded_names.h"
 
 #include <algorithm>
 #include <array>
@@ -66,8 +67,6 @@ std::u16string Incorrect(const char16_t* what, std::size_t offset) {
 std::size_t Find(std::u16string_view text, std::u16string_view what, std::size_t from) {
   return from > text.size() ? npos : text.find(what, from);
 }
-
-char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
 
 }  // namespace
 
@@ -267,20 +266,9 @@ static_assert(std::size(kNamedReferences) == 253);
 
 constexpr std::size_t kReferenceBuckets = 130;
 
-std::size_t FoldedSum(std::u16string_view name) {
-  std::size_t sum = 0;
-  for (char16_t c : name) sum += FoldAscii(c);
-  return sum;
-}
-
 // Table order within a bucket; the capital form of a pair stands first.
 const std::array<std::vector<uint16_t>, kReferenceBuckets>& ReferenceBuckets() {
-  static const auto buckets = [] {
-    std::array<std::vector<uint16_t>, kReferenceBuckets> b;
-    for (std::size_t i = 0; i < std::size(kNamedReferences); ++i)
-      b[FoldedSum(kNamedReferences[i].name) % kReferenceBuckets].push_back(static_cast<uint16_t>(i));
-    return b;
-  }();
+  static const auto buckets = BuildFoldedIndex<kReferenceBuckets>(kNamedReferences);
   return buckets;
 }
 
