@@ -15,9 +15,8 @@ bash cmake/wine-run.sh "$build" cmd.exe /c exit </dev/null >/dev/null 2>&1
 if [ -z "${DISPLAY:-}" ]; then
   d=$(cat "$build/.wine-state/display")
   echo "Virtual display $d. See it with:  DISPLAY=$d import -window root shot.png"
-  echo "The program starts hidden in the notification area; show it with:"
-  echo "  DISPLAY=$d bash cmake/wine-run.sh $build $build/bin/TavixZ38Config.exe"
-  echo "(a second start hands over to the running one). Stop it with: WINEPREFIX=\$PWD/$build/wineprefix wineserver -k"
+  echo "TavixZ38Config starts hidden, as it does at every start; it runs until told to exit."
+  echo "Stop it with: WINEPREFIX=\$PWD/$build/wineprefix wineserver -k"
 fi
 cd "$build/bin"
 exec bash ../../../cmake/wine-run.sh .. ./TavixZ38Config.exe

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "i18n/language.h"
 #include "model/key_codes.h"
 #include "model/profile_store.h"
 #include "model/win32_registry.h"
@@ -48,8 +49,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   static AppState state;
   state.factoryKeyMap = BuildFactoryKeyMap();
   Win32Registry registry(HKEY_LOCAL_MACHINE);
-  ProfileStore store(registry, ProgramFolder(), state.factoryKeyMap);
+  const std::filesystem::path programFolder = ProgramFolder();
+  ProfileStore store(registry, programFolder, state.factoryKeyMap);
   LoadStartupData(state, store);
+  LoadStartupLanguage(programFolder.u16string() + u"\\");
 
   // Messages from processes of lower integrity (another instance, the installer) may exit us.
   ChangeWindowMessageFilter(kMessageExit, MSGFLT_ADD);
