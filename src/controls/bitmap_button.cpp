@@ -28,6 +28,23 @@ void ForwardMouseMoveToParent(HWND window, WPARAM flags, LPARAM point) {
   ::PostMessageW(parent, WM_MOUSEMOVE, flags, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
 }
 
+void TrackHoverWithCapture(HWND button, int& hover, bool leftDown, bool mayCapture) {
+  if (::GetCapture() != button && mayCapture) {
+    hover = 1;
+    ::SetCapture(button);
+    ::InvalidateRect(button, nullptr, TRUE);
+    return;
+  }
+  POINT cursor{};
+  ::GetCursorPos(&cursor);
+  if (::WindowFromPoint(cursor) == button) return;
+  if (hover != 0) {
+    hover = 0;
+    ::InvalidateRect(button, nullptr, TRUE);
+  }
+  if (!leftDown) ::ReleaseCapture();
+}
+
 CGDIBitmapBtn::CGDIBitmapBtn(BitmapButtonVariant variant) : variant_(variant) {
   if (variant == BitmapButtonVariant::Config) {
     m_hoverColour = RGB(200, 200, 200);
@@ -143,22 +160,8 @@ void CGDIBitmapBtn::DrawItem(DRAWITEMSTRUCT* item) {
 void CGDIBitmapBtn::OnMouseMove(WPARAM flags, LPARAM point) {
   const bool leftDown = (flags & MK_LBUTTON) != 0;
   if (leftDown && m_hover == 0) return;
-  if (::GetCapture() != m_hWnd && ::GetActiveWindow() != nullptr &&
-      (GetOwner() != nullptr || GetParent() != nullptr)) {
-    m_hover = 1;
-    ::SetCapture(m_hWnd);
-    Invalidate();
-  } else {
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    if (::WindowFromPoint(cursor) != m_hWnd) {
-      if (m_hover != 0) {
-        m_hover = 0;
-        Invalidate();
-      }
-      if (!leftDown) ::ReleaseCapture();
-    }
-  }
+  TrackHoverWithCapture(m_hWnd, m_hover, leftDown,
+                        ::GetActiveWindow() != nullptr && (GetOwner() != nullptr || GetParent() != nullptr));
   Invalidate();
   ForwardMouseMoveToParent(m_hWnd, flags, point);
 }

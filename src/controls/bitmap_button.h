@@ -65,3 +65,8 @@ HBITMAP CopyBitmapPart(HDC compatibleWith, HBITMAP source, int left, int top, in
 
 // Forwards a mouse move to the parent as WM_MOUSEMOVE in the parent's client coordinates.
 void ForwardMouseMoveToParent(HWND window, WPARAM flags, LPARAM point);
+
+// Hover tracking of the skinned buttons on a mouse move: the button takes the mouse capture
+// when the pointer enters (if mayCapture), and drops the hover look and the capture when the
+// pointer has left it (the capture stays while the left button is held).
+void TrackHoverWithCapture(HWND button, int& hover, bool leftDown, bool mayCapture);

@@ -148,21 +148,7 @@ LRESULT CColorBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       const LRESULT result = Default();
       const bool leftDown = (wParam & MK_LBUTTON) != 0;
       if (!(leftDown && m_hover == 0)) {
-        if (::GetCapture() != m_hWnd && ::GetActiveWindow() != nullptr) {
-          m_hover = 1;
-          ::SetCapture(m_hWnd);
-          Invalidate();
-        } else {
-          POINT cursor{};
-          ::GetCursorPos(&cursor);
-          if (::WindowFromPoint(cursor) != m_hWnd) {
-            if (m_hover != 0) {
-              m_hover = 0;
-              Invalidate();
-            }
-            if (!leftDown) ::ReleaseCapture();
-          }
-        }
+        TrackHoverWithCapture(m_hWnd, m_hover, leftDown, ::GetActiveWindow() != nullptr);
       }
       ForwardMouseMoveToParent(m_hWnd, wParam, lParam);
       return result;
