@@ -38,6 +38,8 @@ class CGDIBitmapBtn : public CButton {
   COLORREF m_pressedColour;
 
   const std::wstring& Caption() const { return caption_; }
+  // The hint the parent shows for this button (its tooltip text).
+  const std::wstring& ToolTipText() const { return tooltipText_; }
   HBITMAP Picture(ButtonPicture which) const { return pictures_[static_cast<int>(which)]; }
   CToolTipCtrl& ToolTip() { return tooltip_; }
 

@@ -57,3 +57,8 @@ void HookLibrary::StopCapture(bool removeHook) {
   SetHookStatus(false);
   if (removeHook) RemoveHook();
 }
+
+HookLibrary& TheHookLibrary() {
+  static HookLibrary library;
+  return library;
+}

@@ -46,3 +46,6 @@ class HookLibrary {
   FARPROC setHookMove_ = nullptr;  // looked up, never called
   FARPROC setDebug_ = nullptr;
 };
+
+// The program's one binding, made at start-up and kept until the process ends.
+HookLibrary& TheHookLibrary();

@@ -2,6 +2,11 @@
 
 #include "model/profile_store.h"
 
+AppState& TheAppState() {
+  static AppState state;
+  return state;
+}
+
 void LoadStartupData(AppState& state, ProfileStore& store) {
   store.EnsureProfiles();
   store.SyncProfileFiles();

@@ -46,7 +46,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  static AppState state;
+  AppState& state = TheAppState();
   state.factoryKeyMap = BuildFactoryKeyMap();
   Win32Registry registry(HKEY_LOCAL_MACHINE);
   const std::filesystem::path programFolder = ProgramFolder();
