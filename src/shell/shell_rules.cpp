@@ -1,0 +1,71 @@
+#include "shell/shell_rules.h"
+
+#include <algorithm>
+
+#include "model/key_codes.h"
+
+namespace {
+
+char16_t FoldCase(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
+
+bool ContainsIgnoringCase(std::u16string_view text, std::u16string_view part) {
+  if (part.empty()) return true;
+  const auto found = std::search(text.begin(), text.end(), part.begin(), part.end(),
+                                 [](char16_t a, char16_t b) { return FoldCase(a) == FoldCase(b); });
+  return found != text.end();
+}
+
+}  // namespace
+
+std::optional<ProgramAction> DecodeProgramFunction(uint32_t eventWord, const AuxiliaryRecords& auxiliary) {
+  const uint32_t word = eventWord & 0xFFFF;
+  if ((word & 0xC000) != 0xC000) return std::nullopt;
+  const int function = static_cast<int>((word >> 8) & 0x0F);
+  if (function < 1 || function > 8) return std::nullopt;
+  switch (function) {
+    case kCaptureDesktop:
+      return ProgramAction{ProgramAction::Capture, u"Clipcam.exe -t desktop -p"};
+    case kCaptureWindow:
+      return ProgramAction{ProgramAction::Capture, u"Clipcam.exe -t window -p"};
+    case kCaptureRegion:
+      return ProgramAction{ProgramAction::Capture, u"Clipcam.exe -t region -p"};
+    default:
+      break;
+  }
+  const std::u16string text = ReadTextField(auxiliary[word & 0xFF].text);
+  if (text.empty()) return std::nullopt;
+  if (function == kPlaySound) return ProgramAction{ProgramAction::PlaySound, text};
+  // The shell takes a file or folder with a blank only when it is quoted.
+  if ((function == kOpenFile || function == kOpenFolder) && text.find(u' ') != std::u16string::npos)
+    return ProgramAction{ProgramAction::ShellOpen, u"\"" + text + u"\""};
+  return ProgramAction{ProgramAction::ShellOpen, text};
+}
+
+bool IsKeyboardInterfaceName(std::u16string_view name) { return ContainsIgnoringCase(name, u"VID_5E7D&PID_4005"); }
+
+std::u16string_view FileNamePart(std::u16string_view path) {
+  const auto slash = path.find_last_of(u'\\');
+  return slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool AnyLinkOn(const ProgramLinkTable& links) {
+  return std::any_of(links.begin(), links.end(), [](const ProgramLink& link) { return link.linkOn != 0; });
+}
+
+int LinkedProfileFor(const ProgramLinkTable& links, std::u16string_view foregroundName, int storedProfile) {
+  for (int i = 0; i < kProfileCount; ++i) {
+    const ProgramLink& link = links[static_cast<std::size_t>(i)];
+    if (link.linkOn == 0) continue;
+    const std::u16string program = ReadTextField(link.program);
+    if (program.empty()) continue;
+    if (FileNamePart(program) == foregroundName && i != storedProfile) return i;
+  }
+  return -1;
+}
+
+bool IsProgramAlreadyLinked(const ProgramLinkTable& links, std::u16string_view fileName) {
+  if (fileName.empty()) return false;
+  return std::any_of(links.begin(), links.end(), [&](const ProgramLink& link) {
+    return ContainsIgnoringCase(ReadTextField(link.program), fileName);
+  });
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/profile_blocks.h"
+
+// What a key event word asks the program to do.
+struct ProgramAction {
+  enum Kind { Capture, PlaySound, ShellOpen } kind;
+  std::u16string target;  // capture command line, sound file or what the shell opens
+};
+
+// Decodes the event word the keyboard reports for a key that carries a program function
+// (bits 14 and 15 set, function 1 to 8 in bits 8 to 11, key position in the low byte).
+// Nothing for other words and for functions whose text is empty.
+std::optional<ProgramAction> DecodeProgramFunction(uint32_t eventWord, const AuxiliaryRecords& auxiliary);
+
+// A device interface name that belongs to the keyboard (vendor and product, any case).
+bool IsKeyboardInterfaceName(std::u16string_view name);
+
+// The part of a path after its last backslash (the whole text when it has none).
+std::u16string_view FileNamePart(std::u16string_view path);
+
+// The profile a program link switches to for the program in the foreground (its module's
+// base name; case counts), or -1. Links of the stored current profile do not switch.
+int LinkedProfileFor(const ProgramLinkTable& links, std::u16string_view foregroundName, int storedProfile);
+bool AnyLinkOn(const ProgramLinkTable& links);
+
+// A program file name that some profile's program text already contains (ignoring case).
+bool IsProgramAlreadyLinked(const ProgramLinkTable& links, std::u16string_view fileName);

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "model/key_codes.h"
+#include "shell/shell_rules.h"
+
+namespace {
+
+TEST(ProgramFunctions, EventWordsDecodeToTheirActions) {
+  auto auxiliary = std::make_unique<AuxiliaryRecords>();
+  WriteTextField((*auxiliary)[5].text, u"C:\\My Music\\ding.wav");
+  WriteTextField((*auxiliary)[6].text, u"C:\\Program Files\\tool.exe");
+  WriteTextField((*auxiliary)[7].text, u"C:\\Docs");
+  struct Case {
+    uint32_t word;
+    std::optional<ProgramAction::Kind> kind;
+    std::u16string target;
+  } cases[] = {
+      {0xC205, ProgramAction::Capture, u"Clipcam.exe -t window -p"},
+      {0xC105, ProgramAction::Capture, u"Clipcam.exe -t desktop -p"},
+      {0x1C305, ProgramAction::Capture, u"Clipcam.exe -t region -p"},  // only the low 16 bits count
+      {0xC405, ProgramAction::PlaySound, u"C:\\My Music\\ding.wav"},
+      {0xC505, ProgramAction::ShellOpen, u"\"C:\\My Music\\ding.wav\""},     // file with a blank: quoted
+      {0xC605, ProgramAction::ShellOpen, u"\"C:\\My Music\\ding.wav\""},     // folder with a blank: quoted
+      {0xC606, ProgramAction::ShellOpen, u"\"C:\\Program Files\\tool.exe\""},
+      {0xC607, ProgramAction::ShellOpen, u"C:\\Docs"},                      // no blank: as it is
+      {0xC706, ProgramAction::ShellOpen, u"C:\\Program Files\\tool.exe"},  // program: never quoted
+      {0xC806, ProgramAction::ShellOpen, u"C:\\Program Files\\tool.exe"},  // web address: never quoted
+      {0xC408, std::nullopt, u""},                                          // empty text: nothing
+      {0x8205, std::nullopt, u""},                                          // bit 14 clear
+      {0x4205, std::nullopt, u""},                                          // bit 15 clear
+      {0xC905, std::nullopt, u""},                                          // function 9
+      {0xC005, std::nullopt, u""},                                          // function 0
+  };
+  for (const Case& c : cases) {
+    const auto action = DecodeProgramFunction(c.word, *auxiliary);
+    ASSERT_EQ(action.has_value(), c.kind.has_value()) << std::hex << c.word;
+    if (!action) continue;
+    EXPECT_EQ(action->kind, *c.kind) << std::hex << c.word;
+    EXPECT_EQ(action->target, c.target) << std::hex << c.word;
+  }
+}
+
+TEST(DeviceNames, KeyboardInterfaceIgnoresCase) {
+  EXPECT_TRUE(IsKeyboardInterfaceName(u"\\\\?\\USB#VID_5E7D&PID_4005#6&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}"));
+  EXPECT_TRUE(IsKeyboardInterfaceName(u"\\\\?\\usb#vid_5e7d&pid_4005#x"));
+  EXPECT_FALSE(IsKeyboardInterfaceName(u"\\\\?\\USB#VID_5E7D&PID_4006#x"));
+  EXPECT_FALSE(IsKeyboardInterfaceName(u""));
+}
+
+TEST(ProgramLinks, SwitchOnlyForExactNamesOfOtherProfiles) {
+  ProgramLinkTable links{};
+  links[1].linkOn = 1;
+  WriteTextField(links[1].program, u"C:\\Games\\Game.exe");
+  links[2].linkOn = 0;
+  WriteTextField(links[2].program, u"C:\\Tools\\edit.exe");
+  links[3].linkOn = 1;  // on, but no program
+  EXPECT_TRUE(AnyLinkOn(links));
+  EXPECT_EQ(LinkedProfileFor(links, u"Game.exe", 0), 1);
+  EXPECT_EQ(LinkedProfileFor(links, u"game.exe", 0), -1);  // case counts
+  EXPECT_EQ(LinkedProfileFor(links, u"Game.exe", 1), -1);  // already the stored profile
+  EXPECT_EQ(LinkedProfileFor(links, u"edit.exe", 0), -1);  // link off
+  EXPECT_EQ(LinkedProfileFor(links, u"", 0), -1);
+  EXPECT_FALSE(AnyLinkOn(ProgramLinkTable{}));
+}
+
+TEST(ProgramLinks, AlreadyLinkedIsASubstringIgnoringCase) {
+  ProgramLinkTable links{};
+  WriteTextField(links[0].program, u"C:\\Games\\SuperGame.exe");
+  EXPECT_TRUE(IsProgramAlreadyLinked(links, u"game.EXE"));
+  EXPECT_TRUE(IsProgramAlreadyLinked(links, u"SuperGame.exe"));
+  EXPECT_FALSE(IsProgramAlreadyLinked(links, u"other.exe"));
+  EXPECT_FALSE(IsProgramAlreadyLinked(links, u""));
+  EXPECT_EQ(FileNamePart(u"C:\\a\\b.exe"), u"b.exe");
+  EXPECT_EQ(FileNamePart(u"b.exe"), u"b.exe");
+}
+
+}  // namespace
