@@ -289,6 +289,7 @@ cairo_surface_t* KeyboardPagePicture(Look look) {
     StrokeCurrent(cr, GlyphColour(look), 1.4);
 
     PaintLinkToggle(cr, look);
+    PaintWell(cr, kProfileTextWell, 3);
     PaintWell(cr, kLinkedProgramButton, 3);
     if (look == Look::kOver) {
       RectPath(cr, kLinkedProgramButton, 0.5, 3);

@@ -154,8 +154,11 @@ inline constexpr Rect kLanguageButton{16, 488, 58, 506};
 // The flag of the current language: static control 1007, moved here at its picture's size.
 inline constexpr Rect kLanguagePicture{19, 464, 19 + 37, 464 + 22};
 inline constexpr Rect kStatusLine{61, 461, 318, 504};
-// The profile text field comes from the page's dialog template, in dialog units.
+// The profile text field comes from the page's dialog template; the page moves it into the
+// well drawn for it below the keyboard, left of the program link.
 inline constexpr Rect kProfileTextEditDialogUnits{115, 67, 115 + 40, 67 + 14};
+inline constexpr Rect kProfileTextWell{124, 382, 344, 404};
+inline constexpr Rect kProfileTextEdit{130, 386, 338, 401};
 
 // Child pages of the keyboard page.
 inline constexpr Point kLightingPageOrigin{14, 2};

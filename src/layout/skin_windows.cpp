@@ -30,7 +30,7 @@ std::vector<SkinWindowLayout> SkinWindowLayouts() {
   for (const Quad& profile : kProfileButtons) keyboard.controls.push_back(profile.BoundingBox());
   keyboard.controls.insert(keyboard.controls.end(), {kApplyButton.BoundingBox(), kProgramLinkButton,
                                                      kLinkedProgramButton, kLanguageButton, kLanguagePicture,
-                                                     kStatusLine});
+                                                     kStatusLine, kProfileTextWell});
   windows.push_back(keyboard);
 
   SkinWindowLayout lighting = Whole("lighting page", kLightingPageSize);

@@ -2,37 +2,11 @@
 
 #include <cstring>
 
+#include "macros/macro_record.h"
 #include "macros/macro_store.h"
 #include "model/key_codes.h"
 
 namespace {
-
-MacroUseEntry* FindEntry(MacroUseTable& table, uint32_t id) {
-  for (MacroUseEntry& entry : table) {
-    if (entry.macroId == id) return &entry;
-  }
-  return nullptr;
-}
-
-// One key fewer for a macro; an entry without keys becomes free.
-void ReleaseKey(MacroUseTable& table, uint32_t id) {
-  MacroUseEntry* entry = FindEntry(table, id);
-  if (entry == nullptr) return;
-  if (--entry->keyCount < 1) *entry = MacroUseEntry{0, 0};
-}
-
-// One key more for a macro; false when it has no entry and all entries are taken.
-bool TakeKey(MacroUseTable& table, uint32_t id) {
-  if (MacroUseEntry* entry = FindEntry(table, id)) {
-    ++entry->keyCount;
-    return true;
-  }
-  if (MacroUseEntry* free = FindEntry(table, 0)) {
-    *free = MacroUseEntry{id, 1};
-    return true;
-  }
-  return false;
-}
 
 uint32_t MacroIdOfText(std::u16string_view text) {
   char16_t units[2] = {0, 0};
@@ -57,12 +31,12 @@ AssignOutcome AssignKeyFunction(ProfileBuffers& profile, int position, uint32_t 
     if (store.Exists(id)) oldMacro = id;
   }
   MacroUseTable table = profile.macroUse;
-  if (oldMacro != 0) ReleaseKey(table, oldMacro);
+  if (oldMacro != 0) RemoveMacroUse(table, oldMacro);
 
   if (IsMacroCode(code)) {
     const uint32_t newMacro = MacroIdOfText(text);
     if (!store.Exists(newMacro)) return AssignOutcome::MacroMissing;
-    if (!TakeKey(table, newMacro)) return AssignOutcome::MacroLimit;
+    if (!AddMacroUse(table, newMacro)) return AssignOutcome::MacroLimit;
     profile.macroUse = table;
     if (oldMacro != 0) store.ChangeUseCount(oldMacro, -1);
     store.ChangeUseCount(newMacro, +1);

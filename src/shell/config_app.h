@@ -1,0 +1,10 @@
+#pragma once
+
+#include "framework/app.h"
+
+// The application object of the configuration program: hands over to a running instance,
+// binds the hook library and runs the main window until it ends.
+class CTavixZ91KbConfigApp : public CWinApp {
+ public:
+  bool InitInstance() override;
+};

@@ -1,0 +1,638 @@
+#include "shell/keyboard_dlg.h"
+
+#include <windows.h>
+#include <commdlg.h>
+#include <mmsystem.h>
+#include <psapi.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "controls/popup.h"
+#include "controls/skin_picture.h"
+#include "device/apply_worker_win32.h"
+#include "device/hook_library.h"
+#include "dialogs/language_list.h"
+#include "dialogs/msg_box.h"
+#include "dialogs/progress_dlg.h"
+#include "dialogs/setting_dlg.h"
+#include "dialogs/skin_text.h"
+#include "i18n/language.h"
+#include "i18n/text_table.h"
+#include "layout/resource_ids.h"
+#include "macros/macro_record.h"
+#include "macros/macro_store.h"
+#include "model/key_codes.h"
+#include "model/profile_store.h"
+#include "shell/app_state.h"
+#include "shell/shell_ids.h"
+#include "shell/shell_rules.h"
+
+namespace {
+
+constexpr UINT_PTR kProgramLinkTimer = 18;
+constexpr UINT_PTR kChannelRetryTimer = 19;
+constexpr UINT kMessageLanguageList = 0x401;
+constexpr UINT kMessageEvent = CUSBDriver::kEventMessage;
+constexpr COLORREF kFieldTextColour = 0x00696358;
+constexpr COLORREF kFieldBackColour = 0x00050505;
+constexpr int kKeyButtonIdBase = 2000;
+
+const std::wstring& Text(StringId id) {
+  // Texts are UTF-16 in the core; wchar_t has the same width on Windows.
+  return reinterpret_cast<const std::wstring&>(GetText(id));
+}
+
+std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+std::u16string U16(std::wstring_view text) { return std::u16string(text.begin(), text.end()); }
+
+std::wstring ProgramFile(const char* relative) {
+  std::wstring path = Wide(TheAppState().programFolder);
+  for (const char* c = relative; *c != 0; ++c) path.push_back(static_cast<wchar_t>(*c));
+  return path;
+}
+
+RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+
+HRGN QuadRegion(const Quad& quad) {
+  POINT points[4];
+  for (std::size_t i = 0; i < 4; ++i) points[i] = POINT{quad.corners[i].x, quad.corners[i].y};
+  return ::CreatePolygonRgn(points, 4, WINDING);
+}
+
+std::u16string MacroName(uint32_t id) {
+  MacroStore* store = TheAppState().macroStore;
+  if (store == nullptr) return {};
+  const auto record = store->Read(id);
+  if (!record) return {};
+  return MacroRecordView(*record).Name();
+}
+
+// The base name of the program that owns the foreground window.
+std::wstring ForegroundProgramName() {
+  HWND foreground = ::GetForegroundWindow();
+  DWORD processId = 0;
+  if (foreground != nullptr) ::GetWindowThreadProcessId(foreground, &processId);
+  std::wstring name;
+  if (processId != 0) {
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    if (process != nullptr) {
+      wchar_t buffer[MAX_PATH] = {};
+      if (::GetModuleBaseNameW(process, nullptr, buffer, MAX_PATH) > 0) name = buffer;
+      ::CloseHandle(process);
+    }
+  }
+  return name.empty() ? L"Unknow" : name;
+}
+
+// The progress window of an apply: the worker starts once the window exists, so that its
+// first progress message has somewhere to go.
+class CApplyProgressDlg : public CProgressDlg {
+ public:
+  CApplyProgressDlg(CWnd* parent, std::function<void(HWND)> start) : CProgressDlg(parent), start_(std::move(start)) {}
+
+ protected:
+  bool OnInitDialog() override {
+    const bool result = CProgressDlg::OnInitDialog();
+    start_(m_hWnd);
+    return result;
+  }
+
+ private:
+  std::function<void(HWND)> start_;
+};
+
+const std::array<int, kKeyButtonCount>& ButtonPositions() {
+  static const std::array<int, kKeyButtonCount> positions = KeyButtonPositions();
+  return positions;
+}
+
+}  // namespace
+
+CKeyboardDlg::CKeyboardDlg() : CDialog(IDD_KEYBOARD_PAGE) {}
+
+CKeyboardDlg::~CKeyboardDlg() {
+  Destroy();
+  if (mutex_ != nullptr) ::CloseHandle(mutex_);
+}
+
+bool CKeyboardDlg::CreatePage(CWnd* mainWindow) {
+  if (!Create(mainWindow)) return false;
+  ::SetWindowPos(m_hWnd, nullptr, kKeyboardPageOrigin.x, kKeyboardPageOrigin.y, width_, height_,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  if (HRGN outline = BitmapToRegion(normal_)) ::SetWindowRgn(m_hWnd, outline, TRUE);
+  return true;
+}
+
+bool CKeyboardDlg::OnInitDialog() {
+  SetWindowText(L"TavixZ77KeyboardConfig");
+  AppState& state = TheAppState();
+  mutex_ = ::CreateMutexW(nullptr, FALSE, nullptr);
+  brush_.Attach(::CreateSolidBrush(kFieldBackColour));
+  LoadPictureFile(ProgramFile(kKeyboardPageSkins.normal).c_str(), normal_, width_, height_);
+  int ignoredWidth = 0, ignoredHeight = 0;
+  LoadPictureFile(ProgramFile(kKeyboardPageSkins.down).c_str(), down_, ignoredWidth, ignoredHeight);
+  LoadPictureFile(ProgramFile(kKeyboardPageSkins.over).c_str(), over_, ignoredWidth, ignoredHeight);
+  if (width_ == 0) {
+    width_ = kKeyboardPageSize.width;
+    height_ = kKeyboardPageSize.height;
+  }
+
+  lighting_.CreatePage(this);
+  macro_.CreatePage(this);
+  support_.CreatePage(this);
+
+  if (state.profileStore != nullptr) {
+    state.profileStore->ReadProgramLinks(state.programLinks);
+    int stored = 0;
+    if (state.profileStore->ReadCurrentProfile(stored)) storedProfile_ = stored;
+  }
+  state.currentProfile = storedProfile_;
+  state.appliedKeyMap = state.profile.keyMap;
+
+  driver_.StartEventReader(m_hWnd);
+  driver_.OpenHidHandle();
+  if (!driver_.OpenChannel()) SetTimer(kChannelRetryTimer, 500);
+  if (driver_.IsOpen()) {
+    driver_.SendStartupQuery();
+    driver_.SendStartupCode(0);
+  }
+  SetTimer(kProgramLinkTimer, 1300);
+
+  CreateControls();
+  ApplyLanguage();
+  MarkProfile(state.currentProfile);
+  lighting_.Sync();
+  Refresh();
+  return false;
+}
+
+void CKeyboardDlg::CreateControls() {
+  for (std::size_t i = 0; i < kKeyButtons.size(); ++i) {
+    const Rect& r = kKeyButtons[i].rect;
+    keys_[i].Create(ToRect(r), this, static_cast<UINT>(kKeyButtonIdBase + i));
+    keys_[i].SetBitmaps(normal_, over_, down_, normal_, r.left, r.top, r.right, r.bottom);
+  }
+  for (std::size_t i = 0; i < kGKeyButtons.size(); ++i) {
+    CRgn region(QuadRegion(kGKeyButtons[i].outline));
+    gKeys_[i].CreateFromRegion(region, this);
+    gKeys_[i].SetSkins(normal_, over_, down_);
+  }
+  for (std::size_t i = 0; i < kProfileButtons.size(); ++i) {
+    CRgn region(QuadRegion(kProfileButtons[i]));
+    profiles_[i].CreateFromRegion(region, this);
+    profiles_[i].SetSkins(normal_, over_, down_);
+  }
+  {
+    CRgn region(QuadRegion(kApplyButton));
+    apply_.CreateFromRegion(region, this);
+    apply_.SetSkins(normal_, over_, down_);
+  }
+  auto makeButton = [this](CGDIBitmapBtn& button, const Rect& r, UINT id) {
+    button.Create(ToRect(r), this, id);
+    button.SetBitmaps(normal_, over_, down_, normal_, r.left, r.top, r.right, r.bottom);
+  };
+  makeButton(programLink_, kProgramLinkButton, 1901);
+  programLink_.m_selectable = 1;
+  makeButton(linkedProgram_, kLinkedProgramButton, 1902);
+  makeButton(language_, kLanguageButton, 1903);
+  makeButton(status_, kStatusLine, 1904);
+  status_.m_normalColour = status_.m_hoverColour = status_.m_pressedColour = RGB(196, 206, 218);
+  status_.m_captionAlign = DT_LEFT;
+  status_.EnableWindow(false);
+  linkedProgram_.m_normalColour = RGB(150, 162, 176);
+  linkedProgram_.m_hoverColour = linkedProgram_.m_pressedColour = RGB(230, 236, 242);
+
+  languagePicture_.SubclassDlgItem(IDC_LANGUAGE_PICTURE, this);
+  ::SetWindowPos(languagePicture_, nullptr, kLanguagePicture.left, kLanguagePicture.top, kLanguagePicture.Width(),
+                 kLanguagePicture.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  LoadLanguagePicture();
+
+  profileText_.SubclassDlgItem(IDC_PROFILE_TEXT, this);
+  profileText_.LimitText(static_cast<int>(kTextFieldUnits - 1));
+  ::SetWindowPos(profileText_, nullptr, kProfileTextEdit.left, kProfileTextEdit.top, kProfileTextEdit.Width(),
+                 kProfileTextEdit.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SendMessageW(profileText_, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+}
+
+void CKeyboardDlg::LoadLanguagePicture() {
+  const LanguageRow* row = FindLanguage(CurrentLanguageIndex());
+  if (row == nullptr) return;
+  HBITMAP flag = static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(row->flagPicture),
+                                                   IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+  if (flag == nullptr) return;
+  languagePicture_.SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(flag));
+  flag_.Attach(flag);  // the page keeps the picture; the previous one is freed
+}
+
+void CKeyboardDlg::ApplyLanguage() {
+  for (CIrrButton& profile : profiles_) profile.SetHintText(Text(StringId::str_profile_title).c_str());
+  apply_.SetHintText(Text(StringId::str_Apply).c_str());
+  LoadLanguagePicture();
+  Refresh();
+}
+
+void CKeyboardDlg::UpdateKeyButton(CWnd& button, int position) {
+  const AppState& state = TheAppState();
+  const auto index = static_cast<std::size_t>(position);
+  const bool changed = state.profile.keyMap[index] != state.factoryKeyMap[index];
+  const std::wstring hint =
+      changed ? Wide(GetActionText(position, state.profile.keyMap, state.profile.auxiliary, MacroName)) : L"";
+  if (auto* key = dynamic_cast<CGDIBitmapBtn*>(&button)) {
+    key->SetCheck(changed ? 1 : 0);
+    key->SetToolTipText(hint.c_str(), true);
+  } else if (auto* g = dynamic_cast<CIrrButton*>(&button)) {
+    if (g->m_selected != (changed ? 1 : 0)) {
+      g->m_selected = changed ? 1 : 0;
+      g->Invalidate(false);
+    }
+    g->SetHintText(hint.c_str());
+  }
+}
+
+void CKeyboardDlg::Refresh() {
+  AppState& state = TheAppState();
+  if (tab_ != kLightTab) {
+    for (std::size_t i = 0; i < kKeyButtons.size(); ++i) UpdateKeyButton(keys_[i], kKeyButtons[i].position);
+    for (std::size_t i = 0; i < kGKeyButtons.size(); ++i) UpdateKeyButton(gKeys_[i], kGKeyButtons[i].position);
+  } else {
+    lighting_.Sync();
+  }
+  const ProgramLink& link = state.programLinks[static_cast<std::size_t>(state.currentProfile)];
+  programLink_.SetCheck(link.linkOn != 0 ? 1 : 0);
+  linkedProgram_.ShowWindow(programLink_.m_selected != 0 && tab_ != kMacroTab && tab_ != kSupportTab ? SW_SHOWNA
+                                                                                                      : SW_HIDE);
+  const std::wstring program = Wide(FileNamePart(ReadTextField(link.program)));
+  linkedProgram_.SetCaption(program.c_str(), 0, 0);
+  linkedProgram_.SetToolTipText(program.c_str(), true);
+  profileText_.SetWindowText(Wide(ReadTextField(state.profile.settings.profileText)).c_str());
+}
+
+void CKeyboardDlg::ShowTab(MainTab tab) {
+  tab_ = tab;
+  const bool keys = tab == kKeyboardTab;
+  const bool apply = tab == kKeyboardTab || tab == kLightTab;
+  for (CGDIBitmapBtn& key : keys_) key.ShowWindow(keys ? SW_SHOWNA : SW_HIDE);
+  for (CIrrButton& g : gKeys_) g.ShowWindow(keys ? SW_SHOWNA : SW_HIDE);
+  for (CIrrButton& profile : profiles_) profile.ShowWindow(keys ? SW_SHOWNA : SW_HIDE);
+  apply_.ShowWindow(apply ? SW_SHOWNA : SW_HIDE);
+  for (CWnd* control : {static_cast<CWnd*>(&programLink_), static_cast<CWnd*>(&profileText_)})
+    control->ShowWindow(keys ? SW_SHOWNA : SW_HIDE);
+  if (tab != kMacroTab) macro_.StopRecording();
+  lighting_.ShowWindow(tab == kLightTab ? SW_SHOW : SW_HIDE);
+  macro_.ShowWindow(tab == kMacroTab ? SW_SHOW : SW_HIDE);
+  support_.ShowWindow(tab == kSupportTab ? SW_SHOW : SW_HIDE);
+  Refresh();
+  Invalidate(false);
+}
+
+void CKeyboardDlg::MarkProfile(int profile) {
+  for (std::size_t i = 0; i < profiles_.size(); ++i) {
+    const int selected = static_cast<int>(i) == profile ? 1 : 0;
+    if (profiles_[i].m_selected == selected) continue;
+    profiles_[i].m_selected = selected;
+    profiles_[i].Invalidate(false);
+  }
+}
+
+void CKeyboardDlg::SelectProfile(int profile) {
+  AppState& state = TheAppState();
+  if (profile == state.currentProfile) return;
+  MarkProfile(profile);
+  state.currentProfile = profile;
+  if (state.profileStore != nullptr) state.profileStore->LoadProfile(profile, state.profile);
+  state.appliedKeyMap = state.profile.keyMap;
+  lighting_.Sync();
+  Refresh();
+}
+
+void CKeyboardDlg::ShowHint(CWnd* button, bool show) {
+  if (button == nullptr) return;
+  const std::wstring* hint = nullptr;
+  if (auto* region = dynamic_cast<CIrrButton*>(button)) {
+    hint = &region->HintText();
+  } else if (auto* picture = dynamic_cast<CGDIBitmapBtn*>(button)) {
+    // Picture buttons report every drawing of a marked look; only the one under the
+    // pointer speaks.
+    if (show && picture->m_hover == 0) return;
+    hint = &picture->ToolTipText();
+  }
+  if (hint == nullptr || hint->empty()) return;
+  status_.SetCaption(show ? hint->c_str() : L"", 0, 0);
+}
+
+AssignOutcome CKeyboardDlg::AssignFunction(int position, uint32_t code, std::u16string_view text) {
+  AppState& state = TheAppState();
+  if (state.macroStore == nullptr) return AssignOutcome::MacroMissing;
+  const AssignOutcome outcome = AssignKeyFunction(state.profile, position, code, text, *state.macroStore);
+  if (outcome == AssignOutcome::MacroLimit) ShowMessageBox(Text(StringId::str_macrolimit).c_str());
+  UpdateKeyButtons(position);
+  return outcome;
+}
+
+void CKeyboardDlg::OnKeyClicked(int position) {
+  uint32_t code = 0;
+  std::u16string text;
+  if (RunKeySettingDialog(this, position, code, text)) {
+    AssignFunction(position, code, text);
+  } else {
+    UpdateKeyButtons(position);
+  }
+}
+
+void CKeyboardDlg::UpdateKeyButtons(int position) {
+  for (std::size_t i = 0; i < kKeyButtons.size(); ++i)
+    if (kKeyButtons[i].position == position) UpdateKeyButton(keys_[i], position);
+  for (std::size_t i = 0; i < kGKeyButtons.size(); ++i)
+    if (kGKeyButtons[i].position == position) UpdateKeyButton(gKeys_[i], position);
+}
+
+void CKeyboardDlg::OnProgramLinkClicked() {
+  AppState& state = TheAppState();
+  programLink_.SetCheck(programLink_.m_selected != 0 ? 0 : 1);
+  ProgramLink& link = state.programLinks[static_cast<std::size_t>(state.currentProfile)];
+  link.linkOn = programLink_.m_selected != 0 ? 1 : 0;
+  WriteTextField(link.program, U16(linkedProgram_.Caption()));
+  if (state.profileStore != nullptr) state.profileStore->WriteProgramLinks(state.programLinks);
+  linkedProgram_.ShowWindow(programLink_.m_selected != 0 ? SW_SHOWNA : SW_HIDE);
+}
+
+void CKeyboardDlg::OnLinkedProgramClicked() {
+  wchar_t file[MAX_PATH] = L"*.exe";
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = m_hWnd;
+  dialog.lpstrFilter = L"(*.exe)\0*.exe\0\0";
+  dialog.lpstrFile = file;
+  dialog.nMaxFile = MAX_PATH;
+  dialog.lpstrDefExt = L"exe";
+  dialog.lpstrInitialDir = L"c:\\Program Files";
+  dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER;
+  if (!::GetOpenFileNameW(&dialog)) return;
+  AppState& state = TheAppState();
+  const std::u16string path = U16(file);
+  const std::u16string name(FileNamePart(path));
+  if (!name.empty() && IsProgramAlreadyLinked(state.programLinks, name)) {
+    ShowMessageBox(Text(StringId::str_relate_prompt).c_str());
+    return;
+  }
+  WriteTextField(state.programLinks[static_cast<std::size_t>(state.currentProfile)].program, path);
+  linkedProgram_.SetCaption(Wide(name).c_str(), 0, 0);
+  linkedProgram_.SetToolTipText(Wide(name).c_str(), true);
+  if (state.profileStore != nullptr) state.profileStore->WriteProgramLinks(state.programLinks);
+}
+
+void CKeyboardDlg::OnLanguageClicked() {
+  if (languageList_ != nullptr && ::IsWindow(languageList_->m_hWnd)) languageList_->DestroyWindow();
+  languageList_ = nullptr;
+  RECT button = language_.GetWindowRect();
+  languageList_ = OpenLanguageList(this, button);
+}
+
+void CKeyboardDlg::OnLanguageChosen(int index) {
+  languageList_ = nullptr;
+  if (index < 1 || index > kLanguageCount) return;
+  if (!SwitchLanguage(index)) return;
+  ::PostMessageW(GetParent(), kMessageLanguageChanged, 0, 0);
+  ApplyLanguage();
+  lighting_.ApplyLanguage();
+  macro_.ApplyLanguage();
+  support_.ApplyLanguage();
+}
+
+void CKeyboardDlg::StartApply(bool showProgress) {
+  AppState& state = TheAppState();
+  job_.profile = &state.profile;
+  job_.factoryKeyMap = &state.factoryKeyMap;
+  job_.slots = &slots_;
+  job_.keyButtons = ButtonPositions();
+  job_.gKeyButtons = kGKeyPositions;
+  job_.readMacro = [](uint32_t id) -> std::optional<std::vector<uint8_t>> {
+    MacroStore* store = TheAppState().macroStore;
+    if (store == nullptr) return std::nullopt;
+    return store->Read(id);
+  };
+  job_.channel = &driver_;
+  job_.sleeper = &sleeper_;
+  job_.deviceRemoved = &deviceRemoved_;
+  auto start = [this](HWND progress) {
+    if (HANDLE thread = StartApplyWorker(job_, m_hWnd, progress, mutex_)) ::CloseHandle(thread);
+  };
+  if (!showProgress) {
+    start(nullptr);
+    return;
+  }
+  CApplyProgressDlg progress(this, start);
+  progress.SetProgressText(Text(StringId::str_updateprompt2).c_str(), 35, 20, 280, 50);
+  progress.m_fillRange = RECT{59, 67, 298, 76};
+  progress.m_minimum = 0;
+  progress.m_maximum = 100;
+  progress.DoModal();
+}
+
+void CKeyboardDlg::OnApplyResult(bool written) {
+  AppState& state = TheAppState();
+  ProfileStore* store = state.profileStore;
+  std::unique_ptr<RestoreSnapshot> restore = std::move(pendingRestore_);
+  if (written) {
+    storedProfile_ = state.currentProfile;
+    if (store != nullptr) {
+      store->WriteCurrentProfile(storedProfile_);
+      store->SaveProfile(storedProfile_, state.profile);
+      store->WriteProfileFiles(storedProfile_);
+      if (restore) store->WriteProgramLinks(state.programLinks);
+    }
+    state.appliedKeyMap = state.profile.keyMap;
+    Refresh();
+    return;
+  }
+  ShowMessageBox(L"Setting Error");
+  state.profile.keyMap = state.appliedKeyMap;
+  if (restore && state.macroStore != nullptr) {
+    ::WaitForSingleObject(mutex_, INFINITE);
+    UndoRestore(*restore, state.profile, state.programLinks[static_cast<std::size_t>(state.currentProfile)],
+                *state.macroStore);
+    ::ReleaseMutex(mutex_);
+    lighting_.Sync();
+  }
+  Refresh();
+  if (store != nullptr) store->WriteProfileFiles(-1);
+}
+
+void CKeyboardDlg::OnRestoreProfile() {
+  AppState& state = TheAppState();
+  if (state.macroStore == nullptr) return;
+  ::WaitForSingleObject(mutex_, INFINITE);
+  pendingRestore_ = std::make_unique<RestoreSnapshot>(
+      RestoreCurrentProfile(state.profile, state.programLinks[static_cast<std::size_t>(state.currentProfile)],
+                            state.factoryKeyMap, *state.macroStore));
+  ::ReleaseMutex(mutex_);
+  lighting_.Sync();
+  Refresh();
+  StartApply(true);
+}
+
+void CKeyboardDlg::OnProgramFunction(uint32_t eventWord) {
+  const auto action = DecodeProgramFunction(eventWord, TheAppState().profile.auxiliary);
+  if (!action) return;
+  const std::wstring target = Wide(action->target);
+  switch (action->kind) {
+    case ProgramAction::Capture: {
+      STARTUPINFOW startup{};
+      startup.cb = sizeof startup;
+      startup.dwFlags = STARTF_USESHOWWINDOW;
+      startup.wShowWindow = SW_SHOWNORMAL;
+      PROCESS_INFORMATION process{};
+      std::wstring command = target;
+      if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                           &process)) {
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+      }
+      break;
+    }
+    case ProgramAction::PlaySound:
+      ::PlaySoundW(target.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+      break;
+    case ProgramAction::ShellOpen:
+      ::ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+      break;
+  }
+}
+
+void CKeyboardDlg::OnProgramLinkTimer() {
+  AppState& state = TheAppState();
+  if (deviceRemoved_ || !AnyLinkOn(state.programLinks)) return;
+  const std::wstring name = ForegroundProgramName();
+  const int profile = LinkedProfileFor(state.programLinks, U16(name), storedProfile_);
+  if (profile < 0) return;
+  if (state.profileStore != nullptr) state.profileStore->LoadProfile(profile, state.profile);
+  state.appliedKeyMap = state.profile.keyMap;
+  state.currentProfile = profile;
+  StartApply(false);
+  MarkProfile(profile);
+  lighting_.Sync();
+  Refresh();
+}
+
+void CKeyboardDlg::OnChannelRetryTimer() {
+  if (driver_.OpenChannel()) {
+    channelRetries_ = 0;
+    KillTimer(kChannelRetryTimer);
+    return;
+  }
+  if (++channelRetries_ > 20) {
+    KillTimer(kChannelRetryTimer);
+    ShowMessageBox(L"Program initialize driver error!");
+  }
+}
+
+bool CKeyboardDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(wParam) != BN_CLICKED || lParam == 0) return false;
+  const HWND control = reinterpret_cast<HWND>(lParam);
+  bool handled = true;
+  if (control == programLink_.m_hWnd) {
+    OnProgramLinkClicked();
+  } else if (control == linkedProgram_.m_hWnd) {
+    OnLinkedProgramClicked();
+  } else if (control == language_.m_hWnd) {
+    OnLanguageClicked();
+  } else if (control == apply_.m_hWnd) {
+    WriteTextField(TheAppState().profile.settings.profileText, U16(profileText_.GetWindowText()));
+    StartApply(true);
+  } else {
+    handled = false;
+    for (std::size_t i = 0; i < profiles_.size() && !handled; ++i) {
+      if (control != profiles_[i].m_hWnd) continue;
+      SelectProfile(static_cast<int>(i));
+      handled = true;
+    }
+    for (std::size_t i = 0; i < keys_.size() && !handled; ++i) {
+      if (control != keys_[i].m_hWnd) continue;
+      OnKeyClicked(kKeyButtons[i].position);
+      handled = true;
+    }
+    for (std::size_t i = 0; i < gKeys_.size() && !handled; ++i) {
+      if (control != gKeys_[i].m_hWnd) continue;
+      OnKeyClicked(kGKeyButtons[i].position);
+      handled = true;
+    }
+  }
+  if (handled && m_hWnd != nullptr) Invalidate(false);
+  return handled;
+}
+
+void CKeyboardDlg::Paint() {
+  CPaintDC dc(m_hWnd);
+  CMemoryDC picture(dc);
+  CSelectObject select(picture, normal_);
+  ::BitBlt(dc, 0, 0, width_, height_, picture, 0, 0, SRCCOPY);
+}
+
+LRESULT CKeyboardDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kMessageEvent:
+      OnProgramFunction(static_cast<uint32_t>(wParam));
+      return 0;
+    case kMessageProfileWritten:
+      OnApplyResult(true);
+      return 0;
+    case kMessageWritingFailed:
+      OnApplyResult(false);
+      return 0;
+    case kMessageRestoreProfile:
+      OnRestoreProfile();
+      return 0;
+    case kMessageLanguageList:
+      OnLanguageChosen(static_cast<int>(lParam));
+      return 0;
+    case kMessageHint:
+    case kMessagePassedHint:
+      ShowHint(reinterpret_cast<CWnd*>(wParam), lParam == 0);
+      return 0;
+    case WM_TIMER:
+      if (wParam == kProgramLinkTimer) OnProgramLinkTimer();
+      else if (wParam == kChannelRetryTimer) OnChannelRetryTimer();
+      return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORMSGBOX: {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      ::SetTextColor(dc, kFieldTextColour);
+      ::SetBkColor(dc, kFieldBackColour);
+      return reinterpret_cast<LRESULT>(static_cast<HBRUSH>(brush_));
+    }
+    case WM_LBUTTONDOWN: {
+      // Dragging the page moves the main window.
+      POINT at = PointFromLParam(lParam);
+      ::MapWindowPoints(m_hWnd, GetParent(), &at, 1);
+      BeginDragMove(GetParent(), MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+      return 0;
+    }
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_DESTROY:
+      Destroy();
+      break;
+    default:
+      break;
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
+void CKeyboardDlg::Destroy() {
+  if (destroyed_ || m_hWnd == nullptr) return;
+  destroyed_ = true;
+  deviceRemoved_ = false;
+  driver_.StopEventReader();
+  KillTimer(kProgramLinkTimer);
+  KillTimer(kChannelRetryTimer);
+  if (languageList_ != nullptr && ::IsWindow(languageList_->m_hWnd)) languageList_->DestroyWindow();
+  languageList_ = nullptr;
+  for (CDialog* page : {static_cast<CDialog*>(&lighting_), static_cast<CDialog*>(&macro_),
+                        static_cast<CDialog*>(&support_)}) {
+    if (page->m_hWnd != nullptr) page->DestroyWindow();
+  }
+}

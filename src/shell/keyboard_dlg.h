@@ -1,0 +1,117 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+#include "controls/bitmap_button.h"
+#include "controls/region_button.h"
+#include "device/apply_worker.h"
+#include "device/usb_driver.h"
+#include "dialogs/support_dlg.h"
+#include "framework/dialog.h"
+#include "framework/gdi.h"
+#include "layout/keyboard_page_layout.h"
+#include "layout/main_window_layout.h"
+#include "lighting/light_set_dlg.h"
+#include "macros/macro_dlg.h"
+#include "shell/key_assignment.h"
+
+class CMenuEx;
+
+inline constexpr UINT kMessagePassedHint = 0x70A;  // child pages to the keyboard page
+inline constexpr UINT kMessageLanguageChanged = 0x709;  // keyboard page to the main window
+
+// The keyboard page: the keyboard picture with a button per programmable key, the profile
+// buttons, apply, the program link, the profile text, the language picker and the status
+// line. It owns the device channel and the apply lock and hosts the other three pages.
+class CKeyboardDlg : public CDialog {
+ public:
+  CKeyboardDlg();
+  ~CKeyboardDlg() override;
+
+  bool CreatePage(CWnd* mainWindow);
+
+  // What the main window's tabs do.
+  void ShowTab(MainTab tab);
+  MainTab CurrentTab() const { return tab_; }
+  void StopRecording() { macro_.StopRecording(); }
+  void Refresh();
+  // Texts of the current language (after a language switch).
+  void ApplyLanguage();
+  void SetDeviceRemoved(bool removed) { deviceRemoved_ = removed; }
+  bool DeviceRemoved() const { return deviceRemoved_; }
+  bool OpenHidHandle() { return driver_.OpenHidHandle(); }
+
+  // Gives the key at `position` the function a key setting dialog returned.
+  AssignOutcome AssignFunction(int position, uint32_t code, std::u16string_view text);
+
+  // Writes the current profile into the keyboard: with progress a modal progress window
+  // runs until the worker ends; without, the page stays usable meanwhile.
+  void StartApply(bool showProgress);
+
+  // Controls, for the tests and the main window.
+  CGDIBitmapBtn& KeyButton(std::size_t index) { return keys_[index]; }
+  CIrrButton& ProfileButton(std::size_t index) { return profiles_[index]; }
+  CIrrButton& ApplyButton() { return apply_; }
+  CGDIBitmapBtn& StatusLine() { return status_; }
+
+ protected:
+  bool OnInitDialog() override;
+  bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnOK() override {}
+  void OnCancel() override {}
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void CreateControls();
+  void LoadLanguagePicture();
+  void ShowHint(CWnd* button, bool show);
+  void SelectProfile(int profile);
+  void MarkProfile(int profile);
+  void UpdateKeyButton(CWnd& button, int position);
+  void UpdateKeyButtons(int position);
+  void OnKeyClicked(int position);
+  void OnProgramLinkClicked();
+  void OnLinkedProgramClicked();
+  void OnLanguageClicked();
+  void OnLanguageChosen(int index);
+  void OnApplyResult(bool written);
+  void OnRestoreProfile();
+  void OnProgramFunction(uint32_t eventWord);
+  void OnProgramLinkTimer();
+  void OnChannelRetryTimer();
+  void Paint();
+  void Destroy();
+
+  CBitmap normal_, down_, over_;
+  int width_ = 0, height_ = 0;
+  std::array<CGDIBitmapBtn, kKeyButtons.size()> keys_;
+  std::array<CIrrButton, kGKeyButtons.size()> gKeys_;
+  std::array<CIrrButton, kProfileCount> profiles_;
+  CIrrButton apply_;
+  CGDIBitmapBtn programLink_, linkedProgram_, language_, status_;
+  CStatic languagePicture_;
+  CBitmap flag_;
+  CEdit profileText_;
+  CBrush brush_;
+
+  CLightSetDlg lighting_;
+  CMacroDlg macro_;
+  CDlgSupport support_;
+  CMenuEx* languageList_ = nullptr;
+
+  CUSBDriver driver_;
+  PreciseSleeper sleeper_;
+  HANDLE mutex_ = nullptr;
+  MacroSlotTable slots_{};
+  ApplyJob job_{};
+  std::atomic<bool> deviceRemoved_{false};
+  // What a factory restore replaced, until its apply has ended.
+  std::unique_ptr<RestoreSnapshot> pendingRestore_;
+
+  MainTab tab_ = kKeyboardTab;
+  int storedProfile_ = 0;
+  int channelRetries_ = 0;
+  bool destroyed_ = false;
+};

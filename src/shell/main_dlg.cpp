@@ -1,0 +1,363 @@
+#include "shell/main_dlg.h"
+
+#include <windows.h>
+#include <dbt.h>
+
+#include <string>
+
+#include "controls/skin_picture.h"
+#include "controls/tray_menu.h"
+#include "device/hook_library.h"
+#include "dialogs/msg_box.h"
+#include "dialogs/skin_text.h"
+#include "dialogs/support_dlg.h"
+#include "i18n/language.h"
+#include "i18n/text_table.h"
+#include "layout/resource_ids.h"
+#include "model/key_codes.h"
+#include "shell/app_state.h"
+#include "shell/shell_ids.h"
+#include "shell/shell_rules.h"
+
+namespace {
+
+constexpr UINT_PTR kHidRetryTimer = 20;
+constexpr UINT kAboutCommand = 16;
+// Interface class of USB devices.
+constexpr GUID kUsbDeviceInterface = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
+
+const std::wstring& Text(StringId id) { return reinterpret_cast<const std::wstring&>(GetText(id)); }
+
+std::wstring ProgramFile(const char* relative) {
+  const std::u16string& folder = TheAppState().programFolder;
+  std::wstring path(folder.begin(), folder.end());
+  for (const char* c = relative; *c != 0; ++c) path.push_back(static_cast<wchar_t>(*c));
+  return path;
+}
+
+HRGN QuadRegion(const Quad& quad) {
+  POINT points[4];
+  for (std::size_t i = 0; i < 4; ++i) points[i] = POINT{quad.corners[i].x, quad.corners[i].y};
+  return ::CreatePolygonRgn(points, 4, WINDING);
+}
+
+void CloseWindowTitled(const wchar_t* title, UINT message, bool send) {
+  if (HWND window = ::FindWindowW(nullptr, title)) {
+    if (send) ::SendMessageW(window, message, 0, 0);
+    else ::PostMessageW(window, message, 0, 0);
+  }
+}
+
+}  // namespace
+
+void CTabButton::SetCaption(const std::wstring& caption) {
+  caption_ = caption;
+  if (m_hWnd != nullptr) Invalidate(false);
+}
+
+void CTabButton::DrawItem(DRAWITEMSTRUCT* item) {
+  CIrrButton::DrawItem(item);
+  if (caption_.empty()) return;
+  RECT client = GetClientRect();
+  // The slanted edges take some of the box; keep the text inside the straight part.
+  client.left += 18;
+  client.right -= 18;
+  ::SetBkMode(item->hDC, TRANSPARENT);
+  const bool lit = m_selected != 0 || m_hover != 0;
+  ::SetTextColor(item->hDC, m_selected != 0 ? RGB(255, 255, 255) : lit ? RGB(214, 226, 238) : RGB(138, 150, 164));
+  CFont font(::CreateFontW(-15, 0, 0, 0, m_selected != 0 ? FW_BOLD : FW_SEMIBOLD, FALSE, FALSE, FALSE,
+                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, FF_SWISS,
+                           L"MS Shell Dlg"));
+  CSelectObject select(item->hDC, font);
+  ::DrawTextW(item->hDC, caption_.c_str(), -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+}
+
+CTavixZ91KbConfigDlg::CTavixZ91KbConfigDlg() : CDialog(IDD_MAIN_WINDOW) {}
+
+CTavixZ91KbConfigDlg::~CTavixZ91KbConfigDlg() = default;
+
+bool CTavixZ91KbConfigDlg::OnInitDialog() {
+  wchar_t about[128] = {};
+  if (::LoadStringW(::GetModuleHandleW(nullptr), 101, about, 128) > 0 && about[0] != 0) {
+    HMENU system = ::GetSystemMenu(m_hWnd, FALSE);
+    if (system != nullptr) {
+      ::AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
+      ::AppendMenuW(system, MF_STRING, kAboutCommand, about);
+    }
+  }
+  programIcon_ = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIconResource));
+  SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon_));
+  SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIcon_));
+  SetWindowText(kMainWindowTitle);
+
+  AppState& state = TheAppState();
+  state.factoryKeyMap = BuildFactoryKeyMap();
+  if (state.profileStore != nullptr) LoadStartupData(state, *state.profileStore);
+  LoadStartupLanguage(state.programFolder);
+
+  LoadPictureFile(ProgramFile(kMainWindowSkins.normal).c_str(), normal_, width_, height_);
+  int ignoredWidth = 0, ignoredHeight = 0;
+  LoadPictureFile(ProgramFile(kMainWindowSkins.down).c_str(), down_, ignoredWidth, ignoredHeight);
+  LoadPictureFile(ProgramFile(kMainWindowSkins.over).c_str(), over_, ignoredWidth, ignoredHeight);
+  if (width_ == 0) {
+    width_ = kMainWindowSize.width;
+    height_ = kMainWindowSize.height;
+  }
+  const int x = (::GetSystemMetrics(SM_CXFULLSCREEN) - width_) / 2;
+  const int y = (::GetSystemMetrics(SM_CYFULLSCREEN) - height_) / 2;
+  ::SetWindowPos(m_hWnd, nullptr, x, y, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
+  CreateControls();
+
+  keyboard_.CreatePage(this);
+  keyboard_.ShowWindow(SW_SHOWNA);
+
+  deviceRemoved_ = false;
+  DEV_BROADCAST_DEVICEINTERFACE_W filter{};
+  filter.dbcc_size = sizeof filter;
+  filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+  filter.dbcc_classguid = kUsbDeviceInterface;
+  deviceNotification_ = ::RegisterDeviceNotificationW(m_hWnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+
+  icon_.cbSize = sizeof icon_;
+  icon_.hWnd = m_hWnd;
+  icon_.uID = kProgramIconResource;
+  icon_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  icon_.uCallbackMessage = kMessageTrayIcon;
+  icon_.hIcon = programIcon_;
+  wcsncpy(icon_.szTip, kMainWindowTitle, std::size(icon_.szTip) - 1);
+  ::Shell_NotifyIconW(NIM_ADD, &icon_);
+
+  for (UINT message : {kMessageHide, kMessageShow, static_cast<UINT>(WM_CLOSE)})
+    ::ChangeWindowMessageFilterEx(m_hWnd, message, MSGFLT_ALLOW, nullptr);
+  StartUpdater();
+  return true;
+}
+
+void CTavixZ91KbConfigDlg::CreateControls() {
+  auto makeButton = [this](CGDIBitmapBtn& button, const Rect& r, UINT id) {
+    button.Create(RECT{r.left, r.top, r.right, r.bottom}, this, id);
+    button.SetBitmaps(normal_, over_, down_, normal_, r.left, r.top, r.right, r.bottom);
+  };
+  makeButton(hide_, kMainHideButton, 1801);
+  makeButton(minimise_, kMainMinimiseButton, 1802);
+  for (std::size_t i = 0; i < tabs_.size(); ++i) {
+    CRgn region(QuadRegion(kMainTabs[i]));
+    tabs_[i].CreateFromRegion(region, this);
+    tabs_[i].SetSkins(normal_, over_, down_);
+  }
+  tabs_[kKeyboardTab].m_selected = 1;
+  CaptionTabs();
+}
+
+void CTavixZ91KbConfigDlg::CaptionTabs() {
+  const StringId captions[kMainTabCount] = {StringId::str_keyboard, StringId::str_light, StringId::str_macro,
+                                            StringId::str_support};
+  for (std::size_t i = 0; i < tabs_.size(); ++i) tabs_[i].SetCaption(Text(captions[i]));
+}
+
+void CTavixZ91KbConfigDlg::StartUpdater() {
+  const std::wstring updater = ProgramFile("\\tavix_update\\TavixUpdate.exe");
+  // The updater is optional: its absence is not the user's concern.
+  if (::GetFileAttributesW(updater.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+  SHELLEXECUTEINFOW execute{};
+  execute.cbSize = sizeof execute;
+  execute.fMask = SEE_MASK_FLAG_NO_UI;
+  execute.lpVerb = L"open";
+  execute.lpFile = updater.c_str();
+  execute.nShow = SW_SHOWNORMAL;
+  ::ShellExecuteExW(&execute);
+}
+
+void CTavixZ91KbConfigDlg::ShowFromTray() {
+  if (keyboard_.DeviceRemoved()) {
+    ShowMessageBox(Text(StringId::str_device_prompt).c_str());
+    return;
+  }
+  shownOnce_ = true;
+  ShowWindow(IsIconic(m_hWnd) ? SW_RESTORE : SW_SHOW);
+  ::SetForegroundWindow(m_hWnd);
+}
+
+void CTavixZ91KbConfigDlg::HideWindow(int command) {
+  ShowWindow(command);
+  keyboard_.StopRecording();
+}
+
+void CTavixZ91KbConfigDlg::SelectTab(MainTab tab) {
+  for (std::size_t i = 0; i < tabs_.size(); ++i) {
+    const int selected = static_cast<int>(i) == tab ? 1 : 0;
+    if (tabs_[i].m_selected == selected) continue;
+    tabs_[i].m_selected = selected;
+    tabs_[i].Invalidate(false);
+  }
+  keyboard_.ShowTab(tab);
+}
+
+void CTavixZ91KbConfigDlg::TrackTrayMenu() {
+  ::SetForegroundWindow(m_hWnd);
+  TrayMenuItem configuration{kTrayConfigurationIconResource, kTrayConfigurationIconResource,
+                             Text(StringId::str_configuration)};
+  TrayMenuItem exit{kTrayExitIconResource, kTrayExitIconResource, Text(StringId::str_exit)};
+  CTavixMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  menu.AppendItem(kCommandConfiguration, &configuration);
+  menu.AppendItem(kCommandExit, &exit);
+  POINT cursor{};
+  ::GetCursorPos(&cursor);
+  menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_LEFTALIGN, cursor.x, cursor.y, this);
+  // Lets the menu close when the user clicks elsewhere next time.
+  PostMessage(WM_NULL);
+  menu.DestroyMenu();
+}
+
+void CTavixZ91KbConfigDlg::ExitProgram() {
+  CloseWindowTitled(L"TavixZ91Setting", WM_CLOSE, true);
+  CloseWindowTitled(L"Info Box", WM_CLOSE, true);
+  PostMessage(WM_CLOSE);
+  TheHookLibrary().RemoveHook();
+}
+
+void CTavixZ91KbConfigDlg::OnDeviceChange(WPARAM event, LPARAM data) {
+  if (event != DBT_DEVICEARRIVAL && event != DBT_DEVICEREMOVECOMPLETE) return;
+  const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
+  if (header == nullptr || header->dbch_devicetype != DBT_DEVTYP_DEVICEINTERFACE) return;
+  const auto* device = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(header);
+  // The name runs to the end of the record, which need not hold a terminator.
+  const std::size_t offset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
+  if (header->dbch_size <= offset) return;
+  const std::size_t capacity = (header->dbch_size - offset) / sizeof(wchar_t);
+  std::size_t length = 0;
+  while (length < capacity && device->dbcc_name[length] != 0) ++length;
+  const std::u16string name(device->dbcc_name, device->dbcc_name + length);
+  if (!IsKeyboardInterfaceName(name)) return;
+  if (event == DBT_DEVICEARRIVAL) {
+    keyboard_.SetDeviceRemoved(false);
+    deviceRemoved_ = false;
+    ::Sleep(200);
+    if (!keyboard_.OpenHidHandle()) SetTimer(kHidRetryTimer, 500);
+  } else {
+    keyboard_.SetDeviceRemoved(true);
+    deviceRemoved_ = true;
+    ExitProgram();
+  }
+}
+
+void CTavixZ91KbConfigDlg::OnHidRetryTimer() {
+  if (keyboard_.OpenHidHandle()) {
+    hidRetries_ = 0;
+    KillTimer(kHidRetryTimer);
+    return;
+  }
+  if (++hidRetries_ > 40) {
+    KillTimer(kHidRetryTimer);
+    ShowMessageBox(L"Program initialize device error");
+  }
+}
+
+bool CTavixZ91KbConfigDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  if (lParam == 0) {
+    if (id == kCommandConfiguration) {
+      ShowFromTray();
+      return true;
+    }
+    if (id == kCommandExit) {
+      ExitProgram();
+      return true;
+    }
+    return false;
+  }
+  if (HIWORD(wParam) != BN_CLICKED) return false;
+  const HWND control = reinterpret_cast<HWND>(lParam);
+  if (control == hide_.m_hWnd) {
+    HideWindow(SW_HIDE);
+    return true;
+  }
+  if (control == minimise_.m_hWnd) {
+    HideWindow(SW_MINIMIZE);
+    return true;
+  }
+  for (std::size_t i = 0; i < tabs_.size(); ++i) {
+    if (control != tabs_[i].m_hWnd) continue;
+    SelectTab(static_cast<MainTab>(i));
+    return true;
+  }
+  return false;
+}
+
+void CTavixZ91KbConfigDlg::ShutDown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  for (const wchar_t* title : {L"TavixZ91KbMacroManager", L"TavixZ91KbAdvanceDlg", L"TavixZ91KbMacrosetDlg",
+                               L"TavixZ91KbSingleCombDlg"})
+    CloseWindowTitled(title, WM_CLOSE, false);
+  CloseWindowTitled(L"TavixZ91KbConfig", WM_DESTROY, false);
+  if (deviceNotification_ != nullptr) ::UnregisterDeviceNotification(deviceNotification_);
+  deviceNotification_ = nullptr;
+  if (keyboard_.m_hWnd != nullptr) keyboard_.DestroyWindow();
+  KillTimer(kHidRetryTimer);
+  ::Shell_NotifyIconW(NIM_DELETE, &icon_);
+  EndDialog(IDCANCEL);
+}
+
+void CTavixZ91KbConfigDlg::Paint() {
+  CPaintDC dc(m_hWnd);
+  CMemoryDC picture(dc);
+  CSelectObject select(picture, normal_);
+  ::BitBlt(dc, 0, 0, width_, height_, picture, 0, 0, SRCCOPY);
+}
+
+LRESULT CTavixZ91KbConfigDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kMessageTrayIcon:
+      if (lParam == WM_LBUTTONDBLCLK) ShowFromTray();
+      else if (lParam == WM_RBUTTONDOWN) TrackTrayMenu();
+      return 0;
+    case kMessageExit:
+      ExitProgram();
+      return 1;
+    case kMessageHide:
+      HideWindow(SW_HIDE);
+      return 0;
+    case kMessageShow:
+      ShowFromTray();
+      return 0;
+    case kMessageHint:
+      keyboard_.SendMessage(kMessagePassedHint, wParam, lParam);
+      return 0;
+    case kMessageLanguageChanged:
+      CaptionTabs();
+      keyboard_.ApplyLanguage();
+      return 0;
+    case WM_DEVICECHANGE:
+      OnDeviceChange(wParam, lParam);
+      return TRUE;
+    case WM_TIMER:
+      if (wParam == kHidRetryTimer) OnHidRetryTimer();
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == kAboutCommand) {
+        ShowAboutBox(this);
+        return 0;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+      BeginDragMove(m_hWnd, lParam);
+      return 0;
+    case WM_WINDOWPOSCHANGING:
+      // Hidden until the user asks: the dialog loop shows its window on its own.
+      if (!shownOnce_) reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~SWP_SHOWWINDOW;
+      break;
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_CLOSE:
+      ShutDown();
+      return 0;
+    default:
+      break;
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}
