@@ -12,11 +12,19 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 # The launcher prepares the prefix (and the simulated keyboard, when built) first.
 bash cmake/wine-run.sh "$build" cmd.exe /c exit </dev/null >/dev/null 2>&1
-if [ -z "${DISPLAY:-}" ]; then
-  d=$(cat "$build/.wine-state/display")
-  echo "Virtual display $d. See it with:  DISPLAY=$d import -window root shot.png"
-  echo "TavixZ38Config starts hidden, as it does at every start; it runs until told to exit."
-  echo "Stop it with: WINEPREFIX=\$PWD/$build/wineprefix wineserver -k"
-fi
+display=${DISPLAY:-$(cat "$build/.wine-state/display")}
 cd "$build/bin"
-exec bash ../../../cmake/wine-run.sh .. ./TavixZ38Config.exe
+bash ../../../cmake/wine-run.sh .. ./TavixZ38Config.exe &
+program=$!
+# The program starts hidden in the notification area, as it does at every start. A second
+# start is how a user (or the icon's double click) brings its window up.
+for _ in $(seq 1 100); do
+  DISPLAY=$display xdotool search --name '^Wine System Tray$' >/dev/null 2>&1 && break
+  sleep 0.2
+done
+bash ../../../cmake/wine-run.sh .. ./TavixZ38Config.exe >/dev/null 2>&1 || true
+echo "TavixZ38Config is running on display $display; its window is shown."
+echo "  Look at it:  DISPLAY=$display import -window root shot.png"
+echo "  Use it:      DISPLAY=$display xdotool ... (or any X client on that display)"
+echo "  Stop it:     the icon's menu (right click, Exit), or: WINEPREFIX=\$PWD/$build/wineprefix wineserver -k"
+wait $program

@@ -1,0 +1,596 @@
+#!/usr/bin/env python3
+"""TavixZ38Config as a user meets it.
+
+The real program runs from a program folder of its own in the build tree's Wine session with
+the simulated keyboard; xdotool clicks and types on the X display from outside; the results
+are read back from the registry, the profile files, the simulated keyboard's record, the
+windows and screenshots (kept in BUILD/e2e-shots for review).
+
+    shell_e2e.py BUILD_DIR [CASE...]
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+BUILD = os.path.abspath(sys.argv[1])
+LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "cmake", "wine-run.sh")
+BIN = os.path.join(BUILD, "bin")
+PROBE = os.path.join(BUILD, "tests", "shell_probe.exe")
+SHOTS = os.path.join(BUILD, "e2e-shots")
+TITLE = "Tavix Z38 Keybord Driver Program"
+PROFILE_KEY = "Software\\TAVIX\\Z38\\Profile\\"
+SETTINGS_KEY = "Software\\TAVIX\\Z61"
+
+# Layout of the windows (client pixels), as the programs' layout tables give them.
+PAGE = (4, 130)  # keyboard page inside the main window
+KEY_A = (161, 209, 190, 239)  # key A, position 50
+KEY_ESC = (100, 99, 127, 127)
+TABS = [(137, 102), (357, 102), (599, 102), (830, 102)]
+HIDE = (939, 18)
+PROFILES = [(380, 492), (475, 492), (569, 492), (664, 492), (760, 492)]
+APPLY = (880, 484)
+PROFILE_TEXT = (234, 393)
+LINK_TOGGLE = (380, 393)
+LINKED_PROGRAM = (469, 414)
+STATUS = (61, 461, 318, 504)
+
+
+def run(args, **kw):
+    return subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, **kw)
+
+
+def wine(*args, cwd=BUILD):
+    return run(["bash", LAUNCHER, BUILD, *args], cwd=cwd, stdin=subprocess.DEVNULL).stdout
+
+
+def quick_env():
+    return {**os.environ, "WINEPREFIX": os.path.join(BUILD, "wineprefix"), "WINEARCH": "win64", "WINEDEBUG": "-all",
+            "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d", "LC_ALL": "C.UTF-8", "DISPLAY": display()}
+
+
+def probe(*args):
+    # Straight into the running session: the launcher's checks cost more than the call.
+    return run(["/usr/lib/wine/wine64", PROBE, *[str(a) for a in args]], cwd=BUILD, env=quick_env(),
+               stdin=subprocess.DEVNULL).stdout.strip()
+
+
+def kv(*args):
+    return run(["/usr/lib/wine/wine64", os.path.join(BIN, "kvctl.exe"), *args], cwd=BUILD, env=quick_env(),
+               stdin=subprocess.DEVNULL).stdout
+
+
+def display():
+    return os.environ.get("DISPLAY") or open(os.path.join(BUILD, ".wine-state", "display")).read().strip()
+
+
+def xdo(*args):
+    return run(["xdotool", *[str(a) for a in args]], env={**os.environ, "DISPLAY": display()}).stdout
+
+
+def shot(name):
+    os.makedirs(SHOTS, exist_ok=True)
+    path = os.path.join(SHOTS, name + ".png")
+    run(["import", "-window", "root", path], env={**os.environ, "DISPLAY": display()})
+    return path
+
+
+def winepath(path):
+    return run(["/usr/lib/wine/wine64", "winepath", "-w", path], env=quick_env()).stdout.strip()
+
+
+def wait(predicate, timeout=15.0, step=0.25):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    return predicate()
+
+
+def window(title=TITLE):
+    """(visible, x, y, w, h) of a top-level window, None when there is none."""
+    out = probe("window", title).split()
+    if not out or out[0] == "none":
+        return None
+    return (out[0] == "visible", *map(int, out[1:5]))
+
+
+def reg(key, value):
+    return bytes.fromhex(probe("reg-get", key, value))
+
+
+def reg_set(key, value, data):
+    # Large values travel in a file: a command line holds no more than 32767 characters.
+    with tempfile.NamedTemporaryFile("w", suffix=".hex", dir=os.path.join(BUILD, ".wine-state"), delete=False) as f:
+        f.write(data.hex())
+    try:
+        probe("reg-set", key, value, "@" + winepath(f.name))
+    finally:
+        os.remove(f.name)
+
+
+def utf16(text, units=260):
+    raw = text.encode("utf-16-le")
+    return raw + b"\0" * (units * 2 - len(raw))
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Program:
+    """One run of TavixZ38Config from a program folder that is a copy of the build's."""
+
+    def __init__(self, folder, clean=True):
+        self.folder = folder
+        if clean:
+            probe("reg-delete", "Software\\TAVIX")
+        self.process = subprocess.Popen(["bash", LAUNCHER, BUILD, os.path.join(folder, "TavixZ38Config.exe")],
+                                        cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+
+    def wait_started(self):
+        check(wait(lambda: window() is not None, 30), "the main window was not created")
+        time.sleep(1.0)
+
+    def ended(self, timeout=15):
+        try:
+            self.process.wait(timeout)
+            return True
+        except subprocess.TimeoutExpired:
+            return False
+
+    def stop(self):
+        if self.process.poll() is None:
+            w = window()
+            if w is not None:
+                probe("post", TITLE, "0x700")
+            if not self.ended(15):
+                self.process.kill()
+        wait(lambda: window() is None, 10)
+
+    def origin(self):
+        w = window()
+        return w[1], w[2]
+
+    def click(self, point, page=True, button=1):
+        x, y = self.origin()
+        if page:
+            x, y = x + PAGE[0], y + PAGE[1]
+        xdo("mousemove", x + point[0], y + point[1])
+        time.sleep(0.2)
+        xdo("click", button)
+        time.sleep(0.4)
+
+    def show(self):
+        probe("post", TITLE, "0x707")
+        check(wait(lambda: (window() or (False,))[0], 10), "the main window did not show")
+        time.sleep(0.5)
+
+
+def tray_icon():
+    ids = xdo("search", "--onlyvisible", "--name", "^Wine System Tray$").split()
+    if not ids:
+        return None
+    geometry = xdo("getwindowgeometry", ids[0])
+    x, y = geometry.split("Position:")[1].split("(")[0].strip().split(",")
+    return int(x) + 10, int(y) + 10
+
+
+def tray_menu():
+    """Top-left corner of an open popup menu of the program (an unnamed window of its own)."""
+    tree = run(["xwininfo", "-root", "-tree"], env={**os.environ, "DISPLAY": display()}).stdout
+    for line in tree.splitlines():
+        if "(has no name)" in line and '"tavixz38config.exe"' in line:
+            size, x, y = line.split()[-2].replace("+", " ").split()[0], *line.split()[-2].split("+")[1:3]
+            w, h = map(int, size.split("x"))
+            if 30 <= h <= 80:
+                return int(x), int(y)
+    return None
+
+
+def program_folder(work, name="prog", without=()):
+    folder = os.path.join(work, name)
+    shutil.copytree(BIN, folder, ignore=shutil.ignore_patterns("profile", "*.log", *without))
+    # A stand-in capture tool that records how it was started.
+    shutil.copy(PROBE, os.path.join(folder, "Clipcam.exe"))
+    return folder
+
+
+def apply_and_wait(program):
+    program.click(APPLY)
+    wait(lambda: window("ProgressDlg.") is not None, 5, 0.1)
+    check(wait(lambda: window("ProgressDlg.") is None, 60), "the progress window did not close")
+    time.sleep(0.8)
+
+
+def key_map_sent():
+    lines = kv("state").splitlines()
+    start = next(i for i, line in enumerate(lines) if line.startswith("key map"))
+    codes = " ".join(lines[start + 1:start + 21]).split()
+    return lines[start], [int(c, 16) for c in codes]
+
+
+def dismiss_info_box():
+    check(wait(lambda: window("Info Box") is not None, 30), "no message box")
+    probe("post", "Info Box", "0x10")
+    wait(lambda: window("Info Box") is None, 5)
+
+
+# ---------------------------------------------------------------------------------------------
+
+def case_start_tray_show_hide_exit(work):
+    folder = program_folder(work)
+    program = Program(folder)
+    program.wait_started()
+    check(not window()[0], "the main window shows at start")
+    icon = wait(tray_icon, 10)
+    check(icon is not None, "no notification-area icon")
+    xdo("mousemove", *icon)
+    xdo("click", "--repeat", 2, "--delay", 80, 1)
+    w = wait(lambda: (window() or (False,))[0] and window(), 10)
+    check(w, "a double click on the icon does not show the window")
+    check(w[3:] == (960, 648), "window size %s" % (w[3:],))
+    shot("main-keyboard-tab")
+
+    # A second start shows the running window and ends without one of its own.
+    program.click(HIDE, page=False)
+    check(wait(lambda: not window()[0], 5), "the hide button does not hide")
+    second = subprocess.Popen(["bash", LAUNCHER, BUILD, os.path.join(folder, "TavixZ38Config.exe")], cwd=folder,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        second.wait(30)
+    except subprocess.TimeoutExpired:
+        raise Failure("the second start does not end")
+    check(wait(lambda: window()[0], 10), "a second start does not show the running window")
+    check(program.process.poll() is None, "the first instance ended")
+    probe("post", TITLE, "0x706")
+    check(wait(lambda: not window()[0], 5), "0x706 does not hide")
+
+    # Right click on the icon, then exit.
+    xdo("mousemove", *icon)
+    xdo("click", 3)
+    # The menu opens at the cursor: configuration, then exit, 22 pixels each.
+    menu = wait(tray_menu, 10)
+    check(menu is not None, "no tray menu")
+    shot("tray-menu")
+    xdo("mousemove", menu[0] + 40, menu[1] + 3 + 22 + 11)
+    time.sleep(0.3)
+    xdo("click", 1)
+    check(program.ended(20), "exit from the tray menu does not end the program")
+    check(wait(lambda: tray_icon() is None, 10), "the icon stays after exit")
+
+
+def case_exit_messages(work):
+    folder = program_folder(work)
+    for message in ("0x700", "0x10"):  # exit request, WM_CLOSE
+        program = Program(folder)
+        program.wait_started()
+        probe("post", TITLE, message)
+        check(program.ended(20), "message %s does not end the program" % message)
+
+
+def case_missing_hook_library(work):
+    folder = program_folder(work, "nohook", without=("InputTap.dll",))
+    program = Program(folder)
+    check(wait(lambda: window("Info Box") is not None, 30), "no message box without InputTap.dll")
+    shot("missing-hook-library")
+    check(window() is None, "a main window exists without InputTap.dll")
+    dismiss_info_box()
+    check(program.ended(15), "the program does not end after the box")
+
+
+def case_tabs(work):
+    program = Program(program_folder(work))
+    program.wait_started()
+    program.show()
+
+    def visible_children():
+        rows = [line.split() for line in probe("tree", TITLE).splitlines()]
+        return [r for r in rows if len(r) >= 6 and r[-5] == "1"]
+
+    counts = {}
+    for tab, point in enumerate(TABS):
+        program.click(point, page=False)
+        time.sleep(0.5)
+        shot("main-tab-%d" % tab)
+        counts[tab] = len(visible_children())
+    program.click(TABS[0], page=False)
+    # Keyboard tab: 104 keys, 5 G keys, 5 profiles and apply besides the rest.
+    check(counts[0] - counts[1] >= 114 - 1, "the lighting tab keeps key buttons: %s" % counts)
+    program.stop()
+
+
+def case_apply_switch_and_failure(work):
+    folder = program_folder(work)
+    program = Program(folder)
+    program.wait_started()
+    program.show()
+    kv("clear")
+    program.click(PROFILE_TEXT)
+    xdo("type", "--delay", 40, "Raid night")
+    apply_and_wait(program)
+    settings = reg(PROFILE_KEY + "0", "ConfigInfo")
+    check(settings[4:4 + 20] == "Raid night".encode("utf-16-le"), "profile text not stored: %r" % settings[4:24])
+    check(reg(SETTINGS_KEY, "nCurFile") == b"\0\0\0\0", "nCurFile")
+    matrix = reg(PROFILE_KEY + "0", "Matrix")
+    with open(os.path.join(folder, "profile", "1.cfg"), "rb") as f:
+        image = f.read()
+    check(len(image) == 84620 and image[:640] == matrix and image[84080:] == settings, "profile file not rewritten")
+    heading, sent = key_map_sent()
+    check("complete" in heading and "incomplete" not in heading, heading)
+    check(sent == list(struct.unpack("<160I", matrix)), "the keyboard holds another key map")
+
+    # Switching to P3 sends nothing until apply.
+    frames = kv("state").splitlines()[-1]
+    program.click(PROFILES[2])
+    time.sleep(1.0)
+    check(kv("state").splitlines()[-1] == frames, "a profile switch wrote to the keyboard")
+    shot("profile-3-selected")
+
+    # A keyboard that refuses frames: "Setting Error", key map rolled back, files rewritten.
+    stamp = os.path.getmtime(os.path.join(folder, "profile", "5.cfg"))
+    time.sleep(1.1)
+    kv("fail", "1000")
+    program.click(APPLY)
+    check(wait(lambda: window("Info Box") is not None, 60), "no Setting Error box")
+    shot("setting-error")
+    dismiss_info_box()
+    kv("fail", "0")
+    check(os.path.getmtime(os.path.join(folder, "profile", "5.cfg")) > stamp, "the files were not rewritten")
+    check(reg(SETTINGS_KEY, "nCurFile") == b"\0\0\0\0", "a failed apply changed nCurFile")
+    program.stop()
+
+
+def in_foreground(program):
+    """Starts a program whose window takes the foreground until it is closed."""
+    process = subprocess.Popen(["/usr/lib/wine/wine64", program, "foreground", "120"], cwd=BUILD, env=quick_env(),
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    check(wait(lambda: window("ShellProbeForeground") is not None, 20), "the foreground program did not start")
+    return process
+
+
+def case_program_link(work):
+    folder = program_folder(work)
+    game = os.path.join(work, "games", "Quest Game.exe")
+    os.makedirs(os.path.dirname(game), exist_ok=True)
+    shutil.copy(PROBE, os.path.join(os.path.dirname(game), "shell_probe.exe"))
+    link_on = struct.pack("<I", 1)
+    probe("reg-delete", "Software\\TAVIX")
+    table = bytearray(2620)
+    # P1 links a program whose name contains "probe.exe"; P2 links the foreground program.
+    table[0:524] = link_on + utf16("C:\\Tools\\shell_probe.exe.bak")
+    table[524:1048] = link_on + utf16(winepath(os.path.join(os.path.dirname(game), "shell_probe.exe")))
+    reg_set(SETTINGS_KEY, "ProCfg", bytes(table))
+    reg_set(SETTINGS_KEY, "nCurFile", b"\0\0\0\0")
+    program = Program(folder, clean=False)
+    program.wait_started()
+    kv("clear")
+    foreground = in_foreground(os.path.join(os.path.dirname(game), "shell_probe.exe"))
+    switched = wait(lambda: reg(SETTINGS_KEY, "nCurFile") == b"\1\0\0\0", 40)
+    saw_progress = window("ProgressDlg.") is not None
+    probe("post", "ShellProbeForeground", "0x10")
+    foreground.wait(30)
+    check(switched, "bringing the linked program to the foreground does not switch to P2")
+    check(not saw_progress, "an automatic switch showed a progress window")
+    check("incomplete" not in key_map_sent()[0], "profile 2 was not written")
+    program.stop()
+
+    # A name that differs only in case does not switch.
+    table[524:1048] = link_on + utf16("C:\\x\\SHELL_PROBE.EXE")
+    table[0:524] = b"\0" * 524
+    reg_set(SETTINGS_KEY, "ProCfg", bytes(table))
+    reg_set(SETTINGS_KEY, "nCurFile", b"\0\0\0\0")
+    program = Program(folder, clean=False)
+    program.wait_started()
+    foreground = in_foreground(os.path.join(os.path.dirname(game), "shell_probe.exe"))
+    time.sleep(6)
+    probe("post", "ShellProbeForeground", "0x10")
+    foreground.wait(30)
+    check(reg(SETTINGS_KEY, "nCurFile") == b"\0\0\0\0", "a name in another case switched the profile")
+
+    # Choosing for P2 a program whose name P1's program text contains is refused.
+    table[0:524] = b"\0\0\0\0" + utf16("C:\\Tools\\shell_probe.exe.bak")
+    table[524:1048] = b"\0" * 524
+    reg_set(SETTINGS_KEY, "ProCfg", bytes(table))
+    program.stop()
+    program = Program(folder, clean=False)
+    program.wait_started()
+    program.show()
+    program.click(PROFILES[1])
+    program.click(LINK_TOGGLE)
+    program.click(LINKED_PROGRAM)
+    check(wait(lambda: window("Open") is not None, 15), "no file dialog")
+    time.sleep(1.0)
+    shot("choose-linked-program")
+    xdo("type", "--delay", 20, winepath(os.path.join(os.path.dirname(game), "shell_probe.exe")))
+    xdo("key", "Return")
+    check(wait(lambda: window("Info Box") is not None, 15), "no str_relate_prompt box")
+    shot("relate-prompt")
+    dismiss_info_box()
+    stored = reg(SETTINGS_KEY, "ProCfg")
+    check(stored[524:528] == b"\1\0\0\0", "the link toggle was not stored")
+    check(b"shell_probe.exe".decode().encode("utf-16-le") not in stored[528:1048], "the refused program was stored")
+    program.stop()
+
+
+def case_program_functions(work):
+    folder = program_folder(work)
+    tools = os.path.join(work, "my tools")
+    os.makedirs(tools, exist_ok=True)
+    recorder = os.path.join(tools, "recorder.exe")
+    shutil.copy(PROBE, recorder)
+    probe("reg-delete", "Software\\TAVIX")
+    program = Program(folder)
+    program.wait_started()
+    program.stop()
+    # Key 5 starts the program (a path with a blank, unquoted); key 6 has no text.
+    aux = bytearray(reg(PROFILE_KEY + "0", "AuxInfo"))
+    aux[5 * 520:6 * 520] = utf16(winepath(recorder))
+    reg_set(PROFILE_KEY + "0", "AuxInfo", bytes(aux))
+    os.remove(os.path.join(folder, "profile", "1.cfg"))  # the registry is the newer copy
+    program = Program(folder, clean=False)
+    program.wait_started()
+    kv("queue", "0xC205", "0x8205", "0xC905", "0xC706", "0xC705")
+    clipcam_log = os.path.join(folder, "Clipcam.exe.log")
+    check(wait(lambda: os.path.exists(clipcam_log), 15), "0xC205 did not start the capture tool")
+    check(wait(lambda: os.path.exists(recorder + ".log"), 15), "0xC705 did not start the program")
+    time.sleep(2.0)
+    lines = open(clipcam_log).read().split("\n")
+    check([l for l in lines if l] == ["Clipcam.exe -t window -p"], "capture tool runs: %r" % lines)
+    runs = [l for l in open(recorder + ".log").read().split("\n") if l]
+    check(len(runs) == 1, "the program ran %d times" % len(runs))
+    program.stop()
+
+
+def case_device_arrival_and_removal(work):
+    program = Program(program_folder(work))
+    program.wait_started()
+    probe("device", TITLE, "arrival", "\\\\?\\usb#vid_5e7d&pid_4005#7&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}")
+    time.sleep(0.5)
+    check(program.process.poll() is None, "an arrival ended the program")
+    probe("device", TITLE, "removal", "\\\\?\\USB#VID_1234&PID_0001#1")
+    time.sleep(0.5)
+    check(program.process.poll() is None, "another device's removal ended the program")
+    probe("device", TITLE, "removal", "\\\\?\\usb#vid_5e7d&pid_4005#7&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}")
+    check(program.ended(20), "the keyboard's removal does not end the program")
+
+
+def case_restore_profile(work):
+    folder = program_folder(work)
+    macro = 0x4242
+    for failing in (True, False):
+        probe("reg-delete", "Software\\TAVIX")
+        probe("macro-write", hex(macro), "Combo")
+        program = Program(folder, clean=False)
+        program.wait_started()
+        program.stop()
+        matrix = bytearray(reg(PROFILE_KEY + "0", "Matrix"))
+        aux = bytearray(reg(PROFILE_KEY + "0", "AuxInfo"))
+        for position in (50, 58):
+            matrix[position * 4:position * 4 + 4] = struct.pack("<I", 0xFF030008)
+            aux[position * 520:position * 520 + 4] = struct.pack("<I", macro)
+        table = struct.pack("<Ii", macro, 2) + b"\0" * 232
+        settings = bytearray(reg(PROFILE_KEY + "0", "ConfigInfo"))
+        settings[524:540] = struct.pack("<4I", 10, 20, 30, 1)
+        for name, data in (("Matrix", matrix), ("AuxInfo", aux), ("MacroUseCount", table),
+                           ("ConfigInfo", settings)):
+            reg_set(PROFILE_KEY + "0", name, bytes(data))
+        links = bytearray(2620)
+        links[0:524] = struct.pack("<I", 1) + utf16("C:\\game.exe")
+        reg_set(SETTINGS_KEY, "ProCfg", bytes(links))
+        record_key = "Software\\TAVIX\\Z38\\Macro\\%08x" % macro
+        record = bytearray(reg(record_key, ""))
+        record[12] = 2
+        reg_set(record_key, "", bytes(record))
+        os.remove(os.path.join(folder, "profile", "1.cfg"))
+        program = Program(folder, clean=False)
+        program.wait_started()
+        if failing:
+            kv("fail", "1000")
+        probe("post", "TavixZ77KeyboardConfig", "0x806")
+        if failing:
+            dismiss_info_box()
+            kv("fail", "0")
+            check(reg(record_key, "")[12] == 2, "a failed restore lost the macro's use count")
+            # What the page holds now is stored by the next good apply.
+            program.show()
+            apply_and_wait(program)
+            check(reg(PROFILE_KEY + "0", "MacroUseCount") == table, "the macro table was not put back")
+            check(reg(PROFILE_KEY + "0", "ConfigInfo")[524:540] == bytes(settings[524:540]),
+                  "the settings record was not put back")
+            check(reg(SETTINGS_KEY, "ProCfg")[0:4] == b"\1\0\0\0", "the link was not kept")
+        else:
+            check(wait(lambda: window("ProgressDlg.") is None and reg(PROFILE_KEY + "0", "MacroUseCount")
+                       == b"\0" * 240, 40), "the restore did not clear the macro table")
+            check(reg(record_key, "")[12] == 0, "the macro's use count did not drop by two")
+            stored = reg(PROFILE_KEY + "0", "ConfigInfo")
+            check(stored[524:540] == struct.pack("<4I", 199, 47, 229, 2), "restored lighting")
+            check(reg(SETTINGS_KEY, "ProCfg")[0:1048] == b"\0" * 1048 or reg(SETTINGS_KEY, "ProCfg")[0:4] == b"\0" * 4,
+                  "the cleared link was not stored")
+        program.stop()
+
+
+def case_hover_shows_action_text(work):
+    folder = program_folder(work)
+    probe("reg-delete", "Software\\TAVIX")
+    program = Program(folder, clean=False)
+    program.wait_started()
+    program.stop()
+    matrix = bytearray(reg(PROFILE_KEY + "0", "Matrix"))
+    matrix[50 * 4:51 * 4] = struct.pack("<I", 0x00060100)  # A becomes Ctrl+C
+    reg_set(PROFILE_KEY + "0", "Matrix", bytes(matrix))
+    os.remove(os.path.join(folder, "profile", "1.cfg"))
+    program = Program(folder, clean=False)
+    program.wait_started()
+    program.show()
+    x0, y0 = program.origin()
+    status = (STATUS[0] + PAGE[0], STATUS[1] + PAGE[1], STATUS[2] - STATUS[0], STATUS[3] - STATUS[1])
+    xdo("mousemove", x0 + 20, y0 + 600)
+    time.sleep(0.5)
+    before = probe("pixels", TITLE, *status)
+    xdo("mousemove", x0 + PAGE[0] + (KEY_A[0] + KEY_A[2]) // 2, y0 + PAGE[1] + (KEY_A[1] + KEY_A[3]) // 2)
+    time.sleep(0.8)
+    after = probe("pixels", TITLE, *status)
+    shot("hover-changed-key")
+    check(before != after, "hovering a changed key leaves the status line as it was")
+    program.stop()
+
+
+CASES = [
+    case_start_tray_show_hide_exit,
+    case_exit_messages,
+    case_missing_hook_library,
+    case_tabs,
+    case_apply_switch_and_failure,
+    case_program_link,
+    case_program_functions,
+    case_device_arrival_and_removal,
+    case_restore_profile,
+    case_hover_shows_action_text,
+]
+
+
+def main():
+    chosen = sys.argv[2:]
+    wine("cmd.exe", "/c", "exit")  # the session, the display and the simulated keyboard
+    kv("remove", "0")
+    failures = []
+    for case in CASES:
+        if chosen and not any(c in case.__name__ for c in chosen):
+            continue
+        work = tempfile.mkdtemp(dir=os.path.join(BUILD, ".wine-state"), prefix="shell-e2e.")
+        started = time.time()
+        try:
+            case(work)
+            print("ok    %-40s %5.1f s" % (case.__name__, time.time() - started), flush=True)
+        except Exception as error:  # a failed check or a broken step: report and go on
+            failures.append(case.__name__)
+            shot("failed-" + case.__name__)
+            print("FAIL  %-40s %s" % (case.__name__, error), flush=True)
+        finally:
+            if window() is not None:
+                probe("post", TITLE, "0x700")
+                wait(lambda: window() is None, 15)
+            for title in ("Info Box", "Open"):
+                if window(title) is not None:
+                    probe("post", title, "0x10")
+            kv("fail", "0")
+            shutil.rmtree(work, ignore_errors=True)
+    probe("reg-delete", "Software\\TAVIX")
+    print("%d failed: %s" % (len(failures), " ".join(failures)) if failures else "all passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

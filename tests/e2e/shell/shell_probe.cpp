@@ -1,0 +1,225 @@
+// The end-to-end tests' hands inside the Wine session: reads and writes the registry,
+// looks at windows by title, sends the messages other processes send, and stands in for
+// programs the configuration program starts.
+//   shell_probe reg-get KEY VALUE            value as hex (empty when missing)
+//   shell_probe reg-set KEY VALUE HEX        binary value
+//   shell_probe reg-delete KEY               the key and everything under it
+//   shell_probe macro-write ID NAME          a small macro record in the store
+//   shell_probe window TITLE                 "visible x y w h" or "none"
+//   shell_probe tree TITLE                   the window's descendants, one per line
+//   shell_probe post TITLE MESSAGE [W L]     posts a message
+//   shell_probe device TITLE arrival|removal NAME   sends WM_DEVICECHANGE for an interface
+//   shell_probe pixels TITLE X Y W H         checksum of the window's pixels there
+// Copied under another name (Clipcam.exe, say) it stands in for that program: it appends
+// its command line to "<its own path>.log" and ends.
+//   shell_probe foreground SECONDS           a window that stays in the foreground a while
+#include <windows.h>
+#include <dbt.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "macros/macro_record.h"
+#include "macros/macro_store.h"
+#include "model/win32_registry.h"
+
+namespace {
+
+int Fail(const char* what) {
+  std::fprintf(stderr, "shell_probe: %s\n", what);
+  return 2;
+}
+
+std::vector<uint8_t> ParseHex(const std::wstring& hex) {
+  std::vector<uint8_t> bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::wcstoul(hex.substr(i, 2).c_str(), nullptr, 16)));
+  return bytes;
+}
+
+int RegGet(const wchar_t* key, const wchar_t* value) {
+  HKEY opened;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &opened) != ERROR_SUCCESS) return 0;
+  DWORD size = 0;
+  std::vector<uint8_t> data;
+  if (RegQueryValueExW(opened, value, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
+    data.resize(size);
+    RegQueryValueExW(opened, value, nullptr, nullptr, data.data(), &size);
+  }
+  RegCloseKey(opened);
+  for (uint8_t b : data) std::printf("%02x", b);
+  std::printf("\n");
+  return 0;
+}
+
+int RegSet(const wchar_t* key, const wchar_t* value, const std::wstring& hex) {
+  HKEY opened;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_WRITE, nullptr, &opened, nullptr) != ERROR_SUCCESS)
+    return Fail("cannot create key");
+  const auto bytes = ParseHex(hex);
+  const LONG result = RegSetValueExW(opened, value, 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
+  RegCloseKey(opened);
+  return result == ERROR_SUCCESS ? 0 : Fail("cannot write value");
+}
+
+struct TitleSearch {
+  const wchar_t* title;
+  HWND found;
+};
+
+BOOL CALLBACK MatchTitle(HWND window, LPARAM search) {
+  auto* s = reinterpret_cast<TitleSearch*>(search);
+  wchar_t text[128] = {};
+  GetWindowTextW(window, text, 128);
+  if (std::wcscmp(text, s->title) == 0) {
+    s->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK SearchChildren(HWND window, LPARAM search) {
+  EnumChildWindows(window, MatchTitle, search);
+  return reinterpret_cast<TitleSearch*>(search)->found == nullptr;
+}
+
+// A top-level window by its title, else a child window (a page) by its text.
+HWND FindTitled(const wchar_t* title) {
+  for (int i = 0; i < 100; ++i) {
+    if (HWND window = FindWindowW(nullptr, title)) return window;
+    TitleSearch search{title, nullptr};
+    EnumWindows(SearchChildren, reinterpret_cast<LPARAM>(&search));
+    if (search.found != nullptr) return search.found;
+    Sleep(50);
+  }
+  return nullptr;
+}
+
+BOOL CALLBACK PrintChild(HWND child, LPARAM) {
+  wchar_t className[64] = {}, text[128] = {};
+  GetClassNameW(child, className, 64);
+  GetWindowTextW(child, text, 128);
+  RECT r;
+  GetWindowRect(child, &r);
+  std::printf("%p %ls [%ls] %d %ld %ld %ld %ld\n", static_cast<void*>(child), className, text,
+              IsWindowVisible(child) ? 1 : 0, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  return TRUE;
+}
+
+int Device(HWND window, bool arrival, const std::wstring& name) {
+  std::vector<uint8_t> buffer(offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name) + (name.size() + 1) * 2, 0);
+  auto* record = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_W*>(buffer.data());
+  record->dbcc_size = static_cast<DWORD>(buffer.size());
+  record->dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+  std::memcpy(record->dbcc_name, name.c_str(), (name.size() + 1) * 2);
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(window, WM_DEVICECHANGE, arrival ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE,
+                      reinterpret_cast<LPARAM>(record), SMTO_NORMAL, 5000, &result);
+  return 0;
+}
+
+int Pixels(HWND window, int x, int y, int w, int h) {
+  HDC screen = GetDC(nullptr);
+  POINT origin{x, y};
+  ClientToScreen(window, &origin);
+  unsigned long long sum = 0;
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) sum = sum * 31 + GetPixel(screen, origin.x + i, origin.y + j);
+  ReleaseDC(nullptr, screen);
+  std::printf("%llx\n", sum);
+  return 0;
+}
+
+LRESULT CALLBACK ForegroundProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER || message == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+int Foreground(int seconds) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = ForegroundProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"ShellProbeForeground";
+  RegisterClassW(&windowClass);
+  HWND window = CreateWindowExW(WS_EX_TOPMOST, L"ShellProbeForeground", L"ShellProbeForeground",
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200, nullptr, nullptr,
+                                windowClass.hInstance, nullptr);
+  SetForegroundWindow(window);
+  SetTimer(window, 1, static_cast<UINT>(seconds * 1000), nullptr);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  if (std::wcsstr(self, L"shell_probe.exe") == nullptr) {
+    FILE* file = _wfopen((std::wstring(self) + L".log").c_str(), L"a");
+    if (file == nullptr) return Fail("cannot open the record");
+    std::fprintf(file, "%ls\n", GetCommandLineW());
+    std::fclose(file);
+    return 0;
+  }
+  if (argc < 2) return Fail("no command");
+  const std::wstring command = argv[1];
+  auto arg = [&](int i) -> const wchar_t* { return i < argc ? argv[i] : L""; };
+  if (command == L"reg-get") return RegGet(arg(2), arg(3));
+  if (command == L"reg-set") {
+    std::wstring hex = arg(4);
+    if (!hex.empty() && hex[0] == L'@') {  // the value's hex text in a file
+      FILE* file = _wfopen(hex.c_str() + 1, L"r");
+      if (file == nullptr) return Fail("cannot open the value file");
+      hex.clear();
+      for (int c; (c = std::fgetc(file)) != EOF;) hex.push_back(static_cast<wchar_t>(c));
+      std::fclose(file);
+    }
+    return RegSet(arg(2), arg(3), hex);
+  }
+  if (command == L"reg-delete") {
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, arg(2));
+    return 0;
+  }
+  if (command == L"macro-write") {
+    Win32Registry registry(HKEY_LOCAL_MACHINE);
+    MacroStore store(registry);
+    const std::vector<EventItem> events{MakeEventItem(kItemPress, 0x41), MakeEventItem(kItemRelease, 0x41)};
+    const std::wstring name = arg(3);
+    auto record = BuildMacroRecord(events, std::u16string(name.begin(), name.end()),
+                                   static_cast<uint32_t>(std::wcstoul(arg(2), nullptr, 0)), u"1");
+    return record && store.Save(*record) ? 0 : Fail("cannot write macro");
+  }
+  if (command == L"foreground") return Foreground(static_cast<int>(std::wcstol(arg(2), nullptr, 10)));
+
+  HWND window = command == L"window" ? FindWindowW(nullptr, arg(2)) : FindTitled(arg(2));
+  if (command == L"window") {
+    RECT r;
+    if (window == nullptr) {
+      std::printf("none\n");
+    } else {
+      GetWindowRect(window, &r);
+      std::printf("%s %ld %ld %ld %ld\n", IsWindowVisible(window) ? "visible" : "hidden", r.left, r.top,
+                  r.right - r.left, r.bottom - r.top);
+    }
+    return 0;
+  }
+  if (window == nullptr) return Fail("no such window");
+  if (command == L"tree") {
+    EnumChildWindows(window, PrintChild, 0);
+    return 0;
+  }
+  if (command == L"post") {
+    PostMessageW(window, static_cast<UINT>(std::wcstoul(arg(3), nullptr, 0)), std::wcstoul(arg(4), nullptr, 0),
+                 static_cast<LPARAM>(std::wcstol(arg(5), nullptr, 0)));
+    return 0;
+  }
+  if (command == L"device") return Device(window, std::wstring(arg(3)) == L"arrival", arg(4));
+  if (command == L"pixels")
+    return Pixels(window, std::wcstol(arg(3), nullptr, 10), std::wcstol(arg(4), nullptr, 10),
+                  std::wcstol(arg(5), nullptr, 10), std::wcstol(arg(6), nullptr, 10));
+  return Fail("unknown command");
+}
