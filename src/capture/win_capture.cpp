@@ -17,9 +17,15 @@ CWinCapture::~CWinCapture() {
   if (m_hWnd != nullptr) DestroyWindow();
 }
 
+void CWinCapture::PutBackFrozenBitmap() {
+  if (frozen_ == nullptr || frozenPrevious_ == nullptr) return;
+  ::SelectObject(*frozen_, frozenPrevious_);
+  frozenPrevious_ = nullptr;
+}
+
 void CWinCapture::ReleaseFrozenImage() {
   if (frozen_ == nullptr) return;
-  ::SelectObject(*frozen_, frozenPrevious_);
+  PutBackFrozenBitmap();
   delete frozen_;
   frozen_ = nullptr;
   frozenBitmap_.DeleteObject();
@@ -78,7 +84,7 @@ void CWinCapture::PaintCrossLines(HDC target) {
 }
 
 void CWinCapture::Paint(HDC dc) {
-  if (frozen_ == nullptr) return;
+  if (frozen_ == nullptr || frozenPrevious_ == nullptr) return;
   if (decided_) PaintOutline(dc, windowStyle_);
   switch (kind_) {
     case CaptureKind::Desktop:
@@ -233,6 +239,8 @@ LRESULT CWinCapture::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_DESTROY:
+      // The frozen bitmap leaves its context, so that it can be copied from another.
+      PutBackFrozenBitmap();
       if (magnifier_ && magnifier_->m_hWnd != nullptr) magnifier_->DestroyWindow();
       break;
     default:

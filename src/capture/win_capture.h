@@ -40,6 +40,7 @@ class CWinCapture : public CDialog {
   void OnLeftButtonDown(POINT point);
   bool OnKeyDown(WPARAM key);
   void Decide();
+  void PutBackFrozenBitmap();
   void ReleaseFrozenImage();
 
   COLORREF windowColour_ = RGB(255, 0, 0);
