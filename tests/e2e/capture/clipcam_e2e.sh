@@ -68,11 +68,11 @@ click_at() {
 }
 # Presses the bar's Save, types the path into the file dialog and presses Enter.
 save_through_dialog() {
-  local bar dialog X Y
+  local bar X Y
   bar=$(wait_window "Clipcam Save") || { fail "no confirmation bar"; return 1; }
   eval "$(xdotool getwindowgeometry --shell "$bar")"
   click_at $((X + 30)) $((Y + 15))
-  type_file_name "$1"
+  type_file_name "$@"
 }
 type_file_name() {
   local dialog X Y
@@ -82,17 +82,29 @@ type_file_name() {
   sleep 0.3
   xdotool key End shift+Home
   xdotool type --delay 15 "$(winpath "$1")"
+  # The type list follows the name: Down picks the next type.
+  if [ "${2:-0}" -gt 0 ]; then
+    xdotool key Tab
+    for _ in $(seq 1 "$2"); do xdotool key Down; done
+  fi
   xdotool key Return
 }
-# check_picture FILE WIDTH HEIGHT LEFT TOP: the file decodes to exactly those screen pixels.
+# check_picture WHAT FILE WIDTH HEIGHT LEFT TOP [FORMAT]: the file decodes to exactly those
+# screen pixels (JPEG: to nearly those).
 check_picture() {
-  local what=$1 file=$2 w=$3 h=$4 x=$5 y=$6 size diff
+  local what=$1 file=$2 w=$3 h=$4 x=$5 y=$6 format=${7:-PNG} size diff
   [ -f "$file" ] || { fail "$what: no file $file"; return; }
-  size=$(identify -format '%wx%h' "$file" 2>/dev/null)
-  [ "$size" = "${w}x${h}" ] || { fail "$what: size $size, expected ${w}x${h}"; return; }
+  size=$(identify -format '%m %wx%h' "$file" 2>/dev/null)
+  [ "$size" = "$format ${w}x${h}" ] || { fail "$what: $size, expected $format ${w}x${h}"; return; }
   convert "$work/reference.png" -crop "${w}x${h}+${x}+${y}" +repage "$work/expected.png"
-  diff=$(compare -metric AE "$file" "$work/expected.png" null: 2>&1)
-  [ "$diff" = "0" ] || { fail "$what: $diff pixels differ"; return; }
+  if [ "$format" = JPEG ]; then
+    # Root mean square error as a fraction of full scale.
+    diff=$(compare -metric RMSE "$file" "$work/expected.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+    awk -v d="$diff" 'BEGIN { exit !(d < 0.12) }' || { fail "$what: JPEG error $diff"; return; }
+  else
+    diff=$(compare -metric AE "$file" "$work/expected.png" null: 2>&1)
+    [ "$diff" = "0" ] || { fail "$what: $diff pixels differ"; return; }
+  fi
   pass "$what: ${w}x${h} at $x,$y"
 }
 looked_at() { import -window root "$work/../clipcam-$1.png" 2>/dev/null; }
@@ -109,6 +121,18 @@ looked_at region-bar
 save_through_dialog "$work/region"
 wait_clipcam_end || fail "region: still running"
 check_picture "region" "$work/region.png" 200 120 300 500
+
+# The other three types, chosen in the dialog's type list, over the same region.
+for choice in "1 jpg JPEG" "2 bmp BMP3" "3 gif GIF"; do
+  read -r downs extension format <<<"$choice"
+  start_clipcam -t region
+  wait_window "Clipcam Capture" >/dev/null || fail "$format: no overlay"
+  click_at 300 500
+  click_at 500 620
+  save_through_dialog "$work/typed" "$downs"
+  wait_clipcam_end || fail "$format: still running"
+  check_picture "region as $format" "$work/typed.$extension" 200 120 300 500 "$format"
+done
 
 # A region drawn backwards; the name exists already once the extension is added, so the
 # program asks, and "No" returns to the file dialog.
