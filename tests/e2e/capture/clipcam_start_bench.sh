@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Start-up figure (a benchmark: it prints, it does not pass or fail): time from starting
+# Clipcam.exe -t region to its overlay being on the screen, against an empty Win32
+# program's time to its first window, both under the same Wine session.
+#   clipcam_start_bench.sh BUILD_DIR [RUNS]
+set -u
+build=$(cd "$1" && pwd)
+runs=${2:-5}
+launcher="$(cd "$(dirname "$0")/../../.." && pwd)/cmake/wine-run.sh"
+bash "$launcher" "$build" cmd.exe /c exit >/dev/null 2>&1  # session and display up
+export DISPLAY=${DISPLAY:-$(cat "$build/.wine-state/display")}
+export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
+
+# Milliseconds from the start of PROGRAM to a visible window named NAME.
+time_to_window() {
+  local name=$1 start now pid
+  shift
+  start=$(date +%s%N)
+  /usr/lib/wine/wine64 "$@" >/dev/null 2>&1 </dev/null &
+  pid=$!
+  until xdotool search --onlyvisible --name "^$name\$" >/dev/null 2>&1; do sleep 0.005; done
+  now=$(date +%s%N)
+  echo $(((now - start) / 1000000))
+  xdotool key Escape >/dev/null 2>&1
+  wait $pid
+}
+total_clipcam=0
+total_empty=0
+for _ in $(seq 1 "$runs"); do
+  e=$(time_to_window EmptyWindow "$build/tests/empty_window.exe")
+  xdotool mousemove 640 500
+  c=$(time_to_window "Clipcam Capture" "$build/bin/Clipcam.exe" -t region)
+  echo "empty program: $e ms   Clipcam overlay: $c ms"
+  total_empty=$((total_empty + e))
+  total_clipcam=$((total_clipcam + c))
+done
+awk -v c="$total_clipcam" -v e="$total_empty" -v n="$runs" \
+  'BEGIN { printf "mean: empty %.0f ms, Clipcam %.0f ms, ratio %.2f\n", e / n, c / n, c / e }'

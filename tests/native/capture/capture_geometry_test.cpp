@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "capture/capture_geometry.h"
+
+namespace {
+
+constexpr ScreenSize kScreen{1280, 1024};
+
+TEST(SpannedRect, ABackwardRegionEqualsTheForwardOne) {
+  const PixelRect forward = SpannedRect({100, 80}, {300, 180});
+  EXPECT_EQ(forward, (PixelRect{100, 80, 300, 180}));
+  EXPECT_EQ(SpannedRect({300, 180}, {100, 80}), forward);
+  EXPECT_EQ(SpannedRect({300, 80}, {100, 180}), forward);
+  EXPECT_EQ(SpannedRect({100, 180}, {300, 80}), forward);
+}
+
+TEST(BarPosition, BelowAboveOrInsideTheSelectionAndOnTheScreen) {
+  struct Case {
+    PixelRect selection;
+    PixelPoint bar;
+  } cases[] = {
+      {{100, 100, 300, 200}, {100, 202}},    // below
+      {{100, 900, 300, 990}, {100, 992}},    // just room below
+      {{100, 900, 300, 995}, {100, 870}},    // above: no room below
+      {{100, 0, 400, 1000}, {173, 2}},       // nearly as high as the screen: inside, centred
+      {{0, 0, 1280, 1024}, {563, 2}},        // a maximised window
+      {{1200, 100, 1270, 200}, {1126, 202}}, // kept inside at the right edge
+      {{0, 0, 100, 1000}, {0, 2}},           // kept inside at the left edge
+      {{-40, 500, 60, 600}, {0, 602}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BarPosition(c.selection, kScreen), c.bar) << c.selection.left << "," << c.selection.top;
+  }
+  EXPECT_EQ(DesktopBarPosition(kScreen), (PixelPoint{566, 2}));
+  EXPECT_EQ(DesktopBarPosition({800, 600}), (PixelPoint{326, 2}));
+}
+
+TEST(SizeLabel, TextIsOneMoreThanTheSize) {
+  EXPECT_EQ(SizeLabelText(200, 100), u"201x101");
+  EXPECT_EQ(SizeLabelText(0, 0), u"1x1");
+  EXPECT_EQ(SizeLabelText(1279, 1023), u"1280x1024");
+}
+
+TEST(SizeLabel, AboveAndLeftOfSmallRectanglesCentredInLargeOnes) {
+  struct Case {
+    PixelRect rect;
+    int tw, th;
+    PixelPoint at;
+  } cases[] = {
+      {{100, 100, 200, 130}, 40, 13, {60, 87}},     // small both ways: above and left
+      {{10, 5, 30, 20}, 40, 13, {30, 8}},           // would leave the screen: mirrored in
+      {{100, 100, 300, 200}, 50, 13, {175, 143}},   // large: centred
+      {{100, 100, 400, 110}, 40, 13, {230, 98}},    // wide only: centred
+      {{100, 100, 110, 400}, 40, 13, {85, 243}},    // tall only: centred
+      {{0, 0, 1280, 1024}, 60, 13, {610, 505}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SizeLabelPosition(c.rect, c.tw, c.th), c.at) << c.rect.left << "," << c.rect.top;
+  }
+}
+
+TEST(ClipToScreen, KeepsOnlyTheScreensPixels) {
+  EXPECT_EQ(ClipToScreen({-50, -20, 100, 80}, kScreen), (PixelRect{0, 0, 100, 80}));
+  EXPECT_EQ(ClipToScreen({1200, 1000, 1400, 1100}, kScreen), (PixelRect{1200, 1000, 1280, 1024}));
+  EXPECT_EQ(ClipToScreen({10, 10, 20, 20}, kScreen), (PixelRect{10, 10, 20, 20}));
+  EXPECT_EQ(ClipToScreen({-300, 10, -100, 20}, kScreen), PixelRect{});
+  EXPECT_EQ(ClampToScreen({-1, 1024}, kScreen), (PixelPoint{0, 1023}));
+  EXPECT_EQ(ClampToScreen({1280, -5}, kScreen), (PixelPoint{1279, 0}));
+  EXPECT_EQ(ClampToScreen({5, 6}, kScreen), (PixelPoint{5, 6}));
+}
+
+TEST(ClampOutline, LeftTopAndRightOnlyTheBottomStays) {
+  EXPECT_EQ(ClampOutline({-3, -4, 1300, 1100}, 1280), (PixelRect{0, 0, 1280, 1100}));
+}
+
+TEST(PlaceMagnifier, JumpsAtFifteenPixelsFromItsEdge) {
+  const PixelRect topLeft{0, 0, 205, 201};
+  const PixelRect bottomRight{1075, 823, 1280, 1024};
+  struct Case {
+    PixelRect window;
+    int x;
+    bool moved;
+    PixelPoint to;
+  } cases[] = {
+      {topLeft, 640, false, {}},
+      {topLeft, 220, false, {}},
+      {topLeft, 219, true, {1075, 823}},
+      {topLeft, 0, true, {1075, 823}},
+      {bottomRight, 1060, false, {}},
+      {bottomRight, 1061, true, {0, 0}},
+      {bottomRight, 1279, true, {0, 0}},
+      {{0, 823, 205, 1024}, 10, false, {}},  // only the two corners are places to jump from
+  };
+  for (const Case& c : cases) {
+    const MagnifierMove move = PlaceMagnifier(c.window, c.x, kScreen);
+    EXPECT_EQ(move.moved, c.moved) << c.window.left << " x " << c.x;
+    if (c.moved) {
+      EXPECT_EQ(move.topLeft, c.to) << c.window.left << " x " << c.x;
+    }
+  }
+}
+
+TEST(MagnifierParts, ClipsAtTheScreenEdgesKeepingTheScale) {
+  struct Case {
+    PixelPoint cursor;
+    PixelRect source;
+    PixelRect destination;
+  } cases[] = {
+      {{640, 512}, {606, 481, 674, 543}, {0, 0, 200, 180}},
+      {{10, 512}, {0, 481, 44, 543}, {70, 0, 200, 180}},           // black band on the left
+      {{640, 0}, {606, 0, 674, 31}, {0, 90, 200, 180}},
+      {{1275, 1020}, {1241, 989, 1280, 1024}, {0, 0, 114, 101}},   // right and bottom cut
+      {{0, 0}, {0, 0, 34, 31}, {100, 90, 200, 180}},
+  };
+  for (const Case& c : cases) {
+    const MagnifiedParts parts = MagnifierParts(200, 180, c.cursor, kScreen, 3);
+    EXPECT_EQ(parts.source, c.source) << c.cursor.x << "," << c.cursor.y;
+    EXPECT_EQ(parts.destination, c.destination) << c.cursor.x << "," << c.cursor.y;
+    // Each screen pixel keeps (nearly) the same magnified size, cut or not.
+    const double full = 200.0 / 68.0;
+    EXPECT_NEAR(static_cast<double>(parts.destination.Width()) / parts.source.Width(), full, 0.1);
+  }
+}
+
+}  // namespace
