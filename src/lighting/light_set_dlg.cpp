@@ -137,6 +137,7 @@ void CLightSetDlg::SetComponentText(int component, int value) {
   writingEdits_ = true;
   ::SetDlgItemTextW(m_hWnd, kColourSliders[static_cast<size_t>(component)].editId, text);
   writingEdits_ = false;
+  editTexts_[static_cast<size_t>(component)] = text;
 }
 
 void CLightSetDlg::CheckMode(int mode) {
@@ -181,25 +182,37 @@ void CLightSetDlg::OnComponentTextChanged(int component) {
   const int editId = kColourSliders[static_cast<size_t>(component)].editId;
   wchar_t buffer[8] = {};
   ::GetDlgItemTextW(m_hWnd, editId, buffer, static_cast<int>(std::size(buffer)));
+  // A text that only grows continues one typing ("3", "30", "300"); anything else starts a
+  // new one from the component's current value.
+  std::wstring& previous = editTexts_[static_cast<size_t>(component)];
+  const std::wstring text = buffer;
+  if (!(text.size() > previous.size() && text.starts_with(previous))) {
+    typingBase_[static_cast<size_t>(component)] = ComponentField(Settings(), component);
+  }
+  previous = text;
   const ComponentText typed = ReadComponentText(reinterpret_cast<const char16_t*>(buffer));
   switch (typed.action) {
     case ComponentTextAction::None:
       return;
     case ComponentTextAction::SetZero:
-    case ComponentTextAction::Set255: {
-      // Only the text is corrected; the colour stays as it was.
+    case ComponentTextAction::Set255:
+      // Only the text is corrected. The digits typed on the way ("3" and "30" of "300") took
+      // effect one by one, so the component goes back to its value from before the typing.
       SetComponentText(component, typed.action == ComponentTextAction::SetZero ? 0 : 255);
       ::SendDlgItemMessageW(m_hWnd, editId, EM_SETSEL, 3, 3);
+      TakeComponent(component, typingBase_[static_cast<size_t>(component)]);
       return;
-    }
     case ComponentTextAction::Take:
-      // A typed value takes effect as a slider drop would.
-      ComponentField(Settings(), component) = static_cast<uint32_t>(typed.value);
-      Slider(component).SetPos(typed.value);
-      preview_.m_colour = ColourOfSettings(Settings());
-      preview_.Invalidate(false);
+      TakeComponent(component, static_cast<uint32_t>(typed.value));
       return;
   }
+}
+
+void CLightSetDlg::TakeComponent(int component, uint32_t value) {
+  ComponentField(Settings(), component) = value;
+  Slider(component).SetPos(static_cast<int>(value));
+  preview_.m_colour = ColourOfSettings(Settings());
+  preview_.Invalidate(false);
 }
 
 void CLightSetDlg::OnMouseMove(POINT point) {
@@ -250,11 +263,9 @@ bool CLightSetDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     OnMode(static_cast<int>(id - kFirstModeId));
     return true;
   }
-  if (code == EN_CHANGE) {
-    if (const int component = ComponentOfEdit(static_cast<int>(id)); component >= 0) {
-      OnComponentTextChanged(component);
-      return true;
-    }
+  if (const int component = ComponentOfEdit(static_cast<int>(id)); component >= 0 && code == EN_CHANGE) {
+    OnComponentTextChanged(component);
+    return true;
   }
   // Enter and Escape in an edit must not end the page.
   return id == IDOK || id == IDCANCEL;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 
 #include "controls/bitmap_button.h"
 #include "controls/region_button.h"
@@ -49,6 +51,8 @@ class CLightSetDlg : public CDialog {
   void OnMode(int mode);
   void OnSliderReleased(int value, int controlId);
   void OnComponentTextChanged(int component);
+  // A typed component takes effect as a slider drop would: field, slider and preview.
+  void TakeComponent(int component, uint32_t value);
   void OnMouseMove(POINT point);
   void OnLeftButtonDown(POINT point);
   void CheckMode(int mode);
@@ -72,4 +76,8 @@ class CLightSetDlg : public CDialog {
   POINT pickerPoint_{};
   // Set while the page writes the edits itself, so their change notices are not taken as typing.
   bool writingEdits_ = false;
+  // Per edit: its text as last seen, and the component's value from before the typing that
+  // produced it (a rejected entry goes back to that value).
+  std::array<std::wstring, 3> editTexts_;
+  std::array<uint32_t, 3> typingBase_{};
 };
