@@ -71,7 +71,9 @@ bool RunApply(const ApplyJob& job) {
   if (channel.IsOpen()) channel.SendKeyMap(keyMap);
 
   notify.Progress(80);
-  const SettingsRecord& settings = job.profile->settings;
+  // Values from a damaged file or an import are sent as the lighting page would show them.
+  SettingsRecord settings = job.profile->settings;
+  LimitLightingFields(settings);
   const auto red = static_cast<uint8_t>(settings.red);
   const auto green = static_cast<uint8_t>(settings.green);
   const auto blue = static_cast<uint8_t>(settings.blue);

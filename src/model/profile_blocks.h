@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -104,9 +105,35 @@ inline void SetAuxiliaryMacroId(AuxiliaryRecord& record, uint32_t id) {
   std::memcpy(record.text.data(), &id, sizeof id);
 }
 
-// A settings record as created or reset: fixed value 1000, everything else zero.
+// The backlight of a new, repaired or reset profile: RGB(199, 47, 229), quick breathing.
+inline constexpr uint32_t kDefaultRed = 199;
+inline constexpr uint32_t kDefaultGreen = 47;
+inline constexpr uint32_t kDefaultBlue = 229;
+inline constexpr uint32_t kDefaultLightingMode = 2;
+inline constexpr uint32_t kMaxColourComponent = 255;
+inline constexpr uint32_t kMaxLightingMode = 4;
+
+inline void SetDefaultLighting(SettingsRecord& settings) {
+  settings.red = kDefaultRed;
+  settings.green = kDefaultGreen;
+  settings.blue = kDefaultBlue;
+  settings.lightingMode = kDefaultLightingMode;
+}
+
+// Stored lighting fields may come from a damaged file or an import: a component above 255
+// becomes 255 and a mode above 4 becomes 4, so the keyboard gets what the page shows.
+inline void LimitLightingFields(SettingsRecord& settings) {
+  for (uint32_t* component : {&settings.red, &settings.green, &settings.blue}) {
+    if (*component > kMaxColourComponent) *component = kMaxColourComponent;
+  }
+  if (settings.lightingMode > kMaxLightingMode) settings.lightingMode = kMaxLightingMode;
+}
+
+// A settings record as created or repaired: fixed value 1000, an empty text and the
+// default backlight (a zero record would switch the backlight off at the first apply).
 inline SettingsRecord DefaultSettingsRecord() {
   SettingsRecord settings{};
   settings.fixedValue = kSettingsFixedValue;
+  SetDefaultLighting(settings);
   return settings;
 }

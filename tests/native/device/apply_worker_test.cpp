@@ -36,7 +36,7 @@ class ApplyWorkerTest : public ::testing::Test {
 };
 
 TEST_F(ApplyWorkerTest, NoMacrosProgressFramesAndResult) {
-  setup_.profile->settings.red = 0x1C7;  // only the low byte is sent
+  setup_.profile->settings.red = 199;
   setup_.profile->settings.green = 47;
   setup_.profile->settings.blue = 229;
   setup_.profile->settings.lightingMode = 2;
@@ -53,8 +53,8 @@ TEST_F(ApplyWorkerTest, NoMacrosProgressFramesAndResult) {
   const auto commands = SentCommands();
   ASSERT_EQ(commands.size(), 5u);
   EXPECT_EQ(commands[0], KeyMapCommand());
-  EXPECT_EQ(commands[1], ColourCommand(true, 0xC7, 47, 229));
-  EXPECT_EQ(commands[2], ColourCommand(false, 0xC7, 47, 229));
+  EXPECT_EQ(commands[1], ColourCommand(true, 199, 47, 229));
+  EXPECT_EQ(commands[2], ColourCommand(false, 199, 47, 229));
   EXPECT_EQ(commands[3], EffectCommand(true, 2, 4, 1));
   EXPECT_EQ(commands[4], EffectCommand(false, 2, 4, 1));
   EXPECT_EQ(std::memcmp(channel_.sent[1].frame.payload, setup_.factory.data(), 32), 0);
@@ -155,6 +155,32 @@ TEST_F(ApplyWorkerTest, EffectBytesPerLightingMode) {
     ASSERT_EQ(commands.size(), 5u);
     EXPECT_EQ(commands[3], EffectCommand(true, c.f, c.g, c.h)) << c.mode;
     EXPECT_EQ(commands[4], EffectCommand(false, c.f, c.g, c.h)) << c.mode;
+  }
+}
+
+TEST_F(ApplyWorkerTest, OutOfRangeLightingIsSentLimited) {
+  const struct {
+    uint32_t red, green, blue, mode;
+    Command colour, effect;
+  } cases[] = {
+      {300, 47, 229, 2, ColourCommand(true, 255, 47, 229), EffectCommand(true, 2, 4, 1)},
+      {0x1C7, 256, 0xFFFFFFFF, 7, ColourCommand(true, 255, 255, 255), EffectCommand(true, 2, 3, 2)},
+      {0, 255, 1, 0xFFFFFFFF, ColourCommand(true, 0, 255, 1), EffectCommand(true, 2, 3, 2)},
+  };
+  for (const auto& c : cases) {
+    channel_.sent.clear();
+    setup_.profile->settings.red = c.red;
+    setup_.profile->settings.green = c.green;
+    setup_.profile->settings.blue = c.blue;
+    setup_.profile->settings.lightingMode = c.mode;
+    EXPECT_TRUE(Run());
+    const auto commands = SentCommands();
+    ASSERT_EQ(commands.size(), 5u);
+    EXPECT_EQ(commands[1], c.colour) << c.red;
+    EXPECT_EQ(commands[3], c.effect) << c.mode;
+    // The stored record is the page's to correct; the worker only limits what it sends.
+    EXPECT_EQ(setup_.profile->settings.red, c.red);
+    EXPECT_EQ(setup_.profile->settings.lightingMode, c.mode);
   }
 }
 

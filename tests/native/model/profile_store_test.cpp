@@ -168,6 +168,68 @@ TEST_F(ProfileStoreTest, DamagedValuesAreRepairedAndWrittenBack) {
   EXPECT_EQ(BytesOf(buffers->settings), settings);  // the intact value is taken as it is
 }
 
+// The lighting fields (offsets 524 to 539) of a stored settings record.
+std::vector<uint32_t> LightingOf(const std::vector<uint8_t>& record) {
+  std::vector<uint32_t> fields(4, 0xDEADBEEF);
+  if (record.size() == sizeof(SettingsRecord)) std::memcpy(fields.data(), record.data() + 524, 16);
+  return fields;
+}
+
+TEST_F(ProfileStoreTest, NewAndRepairedSettingsRecordsCarryTheDefaultBacklight) {
+  const std::vector<uint32_t> defaultLighting{199, 47, 229, 2};
+  store_.EnsureProfiles();
+  for (int profile = 0; profile < 5; ++profile) EXPECT_EQ(LightingOf(Value(profile, u"ConfigInfo")), defaultLighting);
+
+  // A record of the wrong size is repaired with the default backlight.
+  registry_.WriteBinary(ProfileStore::ProfileKey(1), u"ConfigInfo", std::vector<uint8_t>(539, 0));
+  auto buffers = std::make_unique<ProfileBuffers>();
+  store_.LoadProfile(1, *buffers);
+  EXPECT_EQ(LightingOf(BytesOf(buffers->settings)), defaultLighting);
+  EXPECT_EQ(buffers->settings.fixedValue, 1000u);
+  EXPECT_EQ(LightingOf(Value(1, u"ConfigInfo")), defaultLighting);
+
+  // A profile file written for a missing key holds the default backlight too.
+  ASSERT_TRUE(registry_.DeleteKey(ProfileStore::ProfileKey(4)));
+  store_.WriteProfileFiles(4);
+  const auto file = ReadAll(store_.ProfileFile(4));
+  ASSERT_EQ(file.size(), kProfileFileSize);
+  EXPECT_EQ(LightingOf({file.begin() + kProfileFileSettingsOffset, file.end()}), defaultLighting);
+
+  // A record that exists is left as it is, black and static included.
+  SettingsRecord black = DefaultSettingsRecord();
+  black.red = black.green = black.blue = 0;
+  black.lightingMode = 0;
+  registry_.WriteBinary(ProfileStore::ProfileKey(2), u"ConfigInfo", BytesOf(black));
+  store_.EnsureProfiles();
+  store_.LoadProfile(2, *buffers);
+  EXPECT_EQ(LightingOf(Value(2, u"ConfigInfo")), (std::vector<uint32_t>{0, 0, 0, 0}));
+  EXPECT_EQ(buffers->settings.lightingMode, 0u);
+}
+
+TEST(LightingFields, LimitKeepsWhatThePageShows) {
+  const struct {
+    uint32_t red, green, blue, mode;
+    uint32_t wantRed, wantGreen, wantBlue, wantMode;
+  } cases[] = {
+      {199, 47, 229, 2, 199, 47, 229, 2},     {255, 0, 255, 4, 255, 0, 255, 4},
+      {256, 300, 0xFFFFFFFF, 5, 255, 255, 255, 4}, {0, 1000, 7, 7, 0, 255, 7, 4},
+      {0x1C7, 47, 229, 0xFFFFFFFF, 255, 47, 229, 4},
+  };
+  for (const auto& c : cases) {
+    SettingsRecord settings = DefaultSettingsRecord();
+    settings.red = c.red;
+    settings.green = c.green;
+    settings.blue = c.blue;
+    settings.lightingMode = c.mode;
+    LimitLightingFields(settings);
+    EXPECT_EQ(settings.red, c.wantRed) << c.red;
+    EXPECT_EQ(settings.green, c.wantGreen) << c.green;
+    EXPECT_EQ(settings.blue, c.wantBlue) << c.blue;
+    EXPECT_EQ(settings.lightingMode, c.wantMode) << c.mode;
+    EXPECT_EQ(settings.fixedValue, 1000u);
+  }
+}
+
 TEST_F(ProfileStoreTest, LoadOfAMissingKeyKeepsColourAndMode) {
   auto buffers = std::make_unique<ProfileBuffers>();
   buffers->settings.red = 199;
