@@ -98,6 +98,8 @@ void CGDIBitmapBtn::EnsureToolTip() {
 void CGDIBitmapBtn::SetToolTipText(const wchar_t* text, bool activate) {
   if (text == nullptr || variant_ == BitmapButtonVariant::Capture) return;
   tooltipText_ = text;
+  // Most buttons never carry a hint: they get no tooltip window until they do.
+  if (tooltipText_.empty() && tooltip_.m_hWnd == nullptr) return;
   EnsureToolTip();
   if (tooltip_.GetToolCount() == 0) tooltip_.AddTool(this, tooltipText_.c_str(), GetClientRect(), 1);
   tooltip_.UpdateTipText(tooltipText_.c_str(), this, 1);

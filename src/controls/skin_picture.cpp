@@ -14,6 +14,17 @@ bool LoadPictureFile(const wchar_t* path, CBitmap& target, int& width, int& heig
   target.DeleteObject();
   width = 0;
   height = 0;
+  // Skins are plain bitmap files: the system loader reads them many times faster than the
+  // picture decoder, which is kept for the other formats.
+  if (HBITMAP bitmap = static_cast<HBITMAP>(
+          ::LoadImageW(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION))) {
+    BITMAP info{};
+    ::GetObjectW(bitmap, sizeof info, &info);
+    target.Attach(bitmap);
+    width = info.bmWidth;
+    height = std::abs(info.bmHeight);
+    return true;
+  }
   HANDLE file = ::CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   const DWORD size = ::GetFileSize(file, nullptr);

@@ -160,10 +160,9 @@ bool CKeyboardDlg::OnInitDialog() {
   SetTimer(kProgramLinkTimer, 1300);
 
   CreateControls();
-  ApplyLanguage();
   MarkProfile(state.currentProfile);
+  ApplyLanguage();  // captions, hints and the first refresh
   lighting_.Sync();
-  Refresh();
   return false;
 }
 
