@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "model/file_io.h"
+
 namespace {
 
 static_assert(sizeof(KeyMap) == kBackupAuxiliaryOffset - kBackupKeyMapOffset);
@@ -68,4 +70,16 @@ BackupReadResult ParseBackupFile(std::span<const uint8_t> bytes, BackupData& out
   result.repairedFields += Terminate(out.settings.profileText);
   result.repairedFields += ClampLightingFields(out.settings);
   return result;
+}
+
+bool SaveBackupFile(const std::filesystem::path& path, const BackupData& data) {
+  return WriteFileAtomically(path, BuildBackupFile(data));
+}
+
+BackupLoadStatus LoadBackupFile(const std::filesystem::path& path, BackupData& out) {
+  // One byte more than a backup holds, so that a longer file shows.
+  const FileReadResult file = ReadFileBytes(path, kBackupFileSize + 1);
+  if (file.status != FileReadStatus::Ok) return BackupLoadStatus::Unreadable;
+  if (ParseBackupFile(file.data, out).status != BackupReadStatus::Ok) return BackupLoadStatus::WrongLength;
+  return BackupLoadStatus::Ok;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <vector>
 
@@ -57,3 +58,11 @@ BackupReadResult ParseBackupFile(std::span<const uint8_t> bytes, BackupData& out
 // Lighting limits shared with the lighting page: components above 255 become 255, a mode
 // above 4 becomes 4. Returns the number of fields changed.
 int ClampLightingFields(SettingsRecord& settings);
+
+// Writes the file whole or not at all: an existing file stays as it was when writing fails.
+bool SaveBackupFile(const std::filesystem::path& path, const BackupData& data);
+
+enum class BackupLoadStatus { Ok, Unreadable, WrongLength };
+
+// Reads and checks a backup file (ParseBackupFile); out is only written when Ok.
+BackupLoadStatus LoadBackupFile(const std::filesystem::path& path, BackupData& out);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -134,6 +136,36 @@ TEST(BackupFile, MacroIdRecordsPassUnchanged) {
   const BackupReadResult result = ParseBackupFile(BuildBackupFile(*data), *read);
   EXPECT_EQ(result.repairedFields, 0);
   EXPECT_EQ(AuxiliaryMacroId(read->auxiliary[9]), 0xDEADBEEFu);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BackupFileOnDisk, SavedFileLoadsBackAndOtherFilesAreRefused) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "tavix_backup_disk";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const auto data = DistinctData();
+  ASSERT_TRUE(SaveBackupFile(dir / "a.cfg", *data));
+  EXPECT_EQ(fs::file_size(dir / "a.cfg"), kBackupFileSize);
+  EXPECT_FALSE(fs::exists(dir / "a.cfg.tmp"));
+  auto read = std::make_unique<BackupData>();
+  EXPECT_EQ(LoadBackupFile(dir / "a.cfg", *read), BackupLoadStatus::Ok);
+  EXPECT_TRUE(SameData(*data, *read));
+
+  // Longer by one byte: refused, although the first 209,164 bytes are a good backup.
+  fs::copy_file(dir / "a.cfg", dir / "long.cfg");
+  std::ofstream(dir / "long.cfg", std::ios::binary | std::ios::app) << 'x';
+  auto untouched = std::make_unique<BackupData>();
+  EXPECT_EQ(LoadBackupFile(dir / "long.cfg", *untouched), BackupLoadStatus::WrongLength);
+  EXPECT_EQ(LoadBackupFile(dir / "missing.cfg", *untouched), BackupLoadStatus::Unreadable);
+  EXPECT_EQ(untouched->languageIndex, 0);
+
+  // A folder that does not exist: nothing is written, and the caller hears of it.
+  EXPECT_FALSE(SaveBackupFile(dir / "no" / "such" / "b.cfg", *data));
+  fs::remove_all(dir);
 }
 
 }  // namespace
