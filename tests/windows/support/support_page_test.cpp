@@ -359,3 +359,44 @@ TEST(AboutBox, ShowsNameVersionAndOk) {
 }
 
 }  // namespace
+
+namespace {
+
+// Types a path into the file name field of an open file dialog and confirms it.
+void TypeFileNameAndConfirm(HWND dialog, const std::wstring& path) {
+  HWND edit = nullptr;
+  ::EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM found) -> BOOL {
+        wchar_t name[16] = {};
+        ::GetClassNameW(child, name, 16);
+        if (_wcsicmp(name, L"Edit") != 0 || !::IsWindowVisible(child)) return TRUE;
+        *reinterpret_cast<HWND*>(found) = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&edit));
+  ASSERT_NE(edit, nullptr);
+  ::SendMessageW(edit, EM_SETSEL, 0, -1);
+  ::SendMessageW(edit, WM_CLEAR, 0, 0);
+  for (wchar_t c : path) ::SendMessageW(edit, WM_CHAR, c, 1);
+  ::SendMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+}
+
+TEST_F(SupportPage, ExportAndImportThroughTheFileDialogs) {
+  FillState(8);
+  const std::vector<uint8_t> saved = StateBytes();
+  const fs::path file = folder_ / "typed.cfg";
+  std::wstring title;
+  WhenWindowOpens(L"Save As", [&](HWND dialog) { TypeFileNameAndConfirm(dialog, file.wstring()); });
+  ::SendMessageW(page_->Button(kExportButton), BM_CLICK, 0, 0);
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(fs::file_size(file), kBackupFileSize);
+
+  FillState(9);
+  WhenWindowOpens(L"Open", [&](HWND dialog) { TypeFileNameAndConfirm(dialog, file.wstring()); });
+  ::SendMessageW(page_->Button(kImportButton), BM_CLICK, 0, 0);
+  EXPECT_TRUE(StateBytes() == saved);
+  EXPECT_EQ(PageHost().Take(0x807).size(), 1u);
+}
+
+}  // namespace
