@@ -51,6 +51,10 @@ CMenuEx* OpenLanguageList(CWnd* page, const RECT& buttonOnScreen) {
 
 CMenuEx* OpenLanguageListNow() { return g_openList; }
 
+bool IsLanguageChoice(WPARAM wParam, LPARAM lParam) {
+  return lParam != 0 && (g_openList != nullptr || wParam == kLanguageChoiceWithoutList);
+}
+
 void CloseLanguageList() {
   if (g_openList == nullptr) return;
   if (g_openList->m_hWnd != nullptr) g_openList->PostMessage(WM_CLOSE);

@@ -2,6 +2,9 @@
 
 #include "controls/popup.h"
 
+// wParam of 0x401 that asks the keyboard page for a language switch without the list open.
+inline constexpr WPARAM kLanguageChoiceWithoutList = 0x110;
+
 // The language list: the 12 rows of the language table, each with its picture.
 class CMenuExA : public CMenuEx {
  public:
@@ -20,6 +23,10 @@ CMenuEx* OpenLanguageList(CWnd* page, const RECT& buttonOnScreen);
 // The list that is open now, or null: a list that closed itself (it loses activation when
 // the user clicks elsewhere) is forgotten here at once, so nobody posts to a freed popup.
 CMenuEx* OpenLanguageListNow();
+
+// The keyboard page's rule for 0x401: a language choice counts while the list is open (the
+// list sends it from its click) or when wParam is 0x110; lParam 0 only says the list closed.
+bool IsLanguageChoice(WPARAM wParam, LPARAM lParam);
 
 // Asks the open list, if any, to close.
 void CloseLanguageList();

@@ -5,6 +5,7 @@
 
 #include "controls/popup.h"
 #include "controls/skin_picture.h"
+#include "dialogs/language_list.h"
 #include "dialogs/msg_box.h"
 #include "dialogs/skin_text.h"
 #include "dialogs/support_settings.h"
@@ -249,7 +250,7 @@ bool CDlgSupport::ImportFrom(const std::wstring& path) {
 
   if (parent_ != nullptr) {
     if (FindLanguage(backup->languageIndex) != nullptr && backup->languageIndex != CurrentLanguageIndex()) {
-      ::PostMessageW(parent_, kMessagePopupNotify, kLanguageSwitchWithoutList, backup->languageIndex);
+      ::PostMessageW(parent_, kMessagePopupNotify, kLanguageChoiceWithoutList, backup->languageIndex);
     }
     ::PostMessageW(parent_, kMessageBackupImported, 0, 0);
   }

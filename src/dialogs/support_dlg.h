@@ -18,8 +18,6 @@ inline constexpr UINT kMessageChildHint = 0x70A;       // a child button's hint,
 // Support page to keyboard page after an import: the current-profile buffers and the
 // program links hold new data; refresh the page and Sync the child pages.
 inline constexpr UINT kMessageBackupImported = 0x807;
-// wParam of 0x401 that asks the keyboard page for a language switch without the list open.
-inline constexpr WPARAM kLanguageSwitchWithoutList = 0x110;
 
 enum SupportButton { kVisitButton, kRestoreButton, kImportButton, kExportButton, kSupportButtonCount };
 

@@ -82,6 +82,7 @@ TEST_F(LanguageList, ChoosingARowSwitchesTheTextsAndStoresTheIndex) {
   ASSERT_EQ(chosen.size(), 1u);
   EXPECT_EQ(chosen[0].wParam, 0u);
   ASSERT_EQ(chosen[0].lParam, 5);
+  EXPECT_TRUE(IsLanguageChoice(chosen[0].wParam, chosen[0].lParam));
 
   // What the keyboard page does with it.
   HBITMAP flag = LoadLanguageFlag(static_cast<int>(chosen[0].lParam));
@@ -98,7 +99,12 @@ TEST_F(LanguageList, ChoosingARowSwitchesTheTextsAndStoresTheIndex) {
   const auto closed = PageHost().Take(0x401);
   ASSERT_EQ(closed.size(), 1u);
   EXPECT_EQ(closed[0].lParam, 0);
+  EXPECT_FALSE(IsLanguageChoice(closed[0].wParam, closed[0].lParam));
   EXPECT_EQ(ReadLanguageIndex(TheAppState().programFolder), 5);
+  // With no list open only the direct request counts (an import asks for its language so).
+  EXPECT_FALSE(IsLanguageChoice(0, 3));
+  EXPECT_TRUE(IsLanguageChoice(0x110, 3));
+  EXPECT_FALSE(IsLanguageChoice(0x110, 0));
 }
 
 TEST_F(LanguageList, AMissingLanguageFileKeepsTheTextsButStoresTheIndex) {
