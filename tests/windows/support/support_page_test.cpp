@@ -362,19 +362,18 @@ TEST(AboutBox, ShowsNameVersionAndOk) {
 
 namespace {
 
+BOOL CALLBACK FindVisibleEdit(HWND child, LPARAM found) {
+  wchar_t name[16] = {};
+  ::GetClassNameW(child, name, 16);
+  if (_wcsicmp(name, L"Edit") != 0 || !::IsWindowVisible(child)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = child;
+  return FALSE;
+}
+
 // Types a path into the file name field of an open file dialog and confirms it.
 void TypeFileNameAndConfirm(HWND dialog, const std::wstring& path) {
   HWND edit = nullptr;
-  ::EnumChildWindows(
-      dialog,
-      [](HWND child, LPARAM found) -> BOOL {
-        wchar_t name[16] = {};
-        ::GetClassNameW(child, name, 16);
-        if (_wcsicmp(name, L"Edit") != 0 || !::IsWindowVisible(child)) return TRUE;
-        *reinterpret_cast<HWND*>(found) = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&edit));
+  ::EnumChildWindows(dialog, &FindVisibleEdit, reinterpret_cast<LPARAM>(&edit));
   ASSERT_NE(edit, nullptr);
   ::SendMessageW(edit, EM_SETSEL, 0, -1);
   ::SendMessageW(edit, WM_CLEAR, 0, 0);
