@@ -216,7 +216,7 @@ TEST_F(LanguageIndex, StartupFallsBackToEnglish) {
     EXPECT_EQ(GetText(StringId::str_OK), c.ok);
     // The fallback is for this run only: the stored value stays as it was.
     if (c.settings) {
-      std::ifstream in(dir_ / "skins" / "languagetype.ini");
+      std::ifstream in(dir_ / "skins" / "languagetype.ini", std::ios::binary);
       const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       EXPECT_EQ(content, c.settings);
     }
