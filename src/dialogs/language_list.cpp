@@ -1,12 +1,79 @@
 #include "dialogs/language_list.h"
 
+#include "framework/app.h"
+#include "i18n/language.h"
+#include "layout/resource_ids.h"
+#include "shell/app_state.h"
+
+namespace {
+
+constexpr int kListLeftOfButton = 4;
+constexpr int kListAboveButtonBottom = 287;
+
+// Set while a list's window exists; cleared by the list itself as it is deleted.
+CMenuExA* g_openList = nullptr;
+
+std::u16string FolderOfProgram() {
+  const std::u16string& folder = TheAppState().programFolder;
+  if (!folder.empty()) return folder;
+  const std::wstring own = ProgramFolder();
+  return std::u16string(own.begin(), own.end());
+}
+
+}  // namespace
+
+CMenuExA::~CMenuExA() {
+  if (g_openList == this) g_openList = nullptr;
+}
+
+void CMenuExA::FillItems() {
+  for (const LanguageRow& row : LanguageTable()) {
+    AddItem(reinterpret_cast<const wchar_t*>(row.displayName), static_cast<UINT>(row.listPicture), row.index);
+  }
+}
+
 CMenuEx* OpenLanguageList(CWnd* page, const RECT& buttonOnScreen) {
-  (void)page;
-  (void)buttonOnScreen;
-  return nullptr;
+  CloseLanguageList();
+  auto* list = new CMenuExA;
+  list->SetBackground(LoadPngResource(kLanguagePopupBackgroundPng));
+  // The layout sizes the window to its rows once they are added.
+  const int left = buttonOnScreen.left - kListLeftOfButton;
+  const int top = buttonOnScreen.bottom - kListAboveButtonBottom;
+  const RECT rect{left, top, left + 116, top + 32};
+  g_openList = list;
+  if (!list->CreatePopup(page, rect)) {
+    // Still registered means no window was ever bound, so nothing deleted the object.
+    if (g_openList == list) delete list;
+    return nullptr;
+  }
+  return list;
+}
+
+CMenuEx* OpenLanguageListNow() { return g_openList; }
+
+bool IsLanguageChoice(WPARAM wParam, LPARAM lParam) {
+  return lParam != 0 && (g_openList != nullptr || wParam == kLanguageChoiceWithoutList);
+}
+
+void CloseLanguageList() {
+  if (g_openList == nullptr) return;
+  if (g_openList->m_hWnd != nullptr) g_openList->PostMessage(WM_CLOSE);
+  // Its close notification still arrives, but it is no longer the open list.
+  g_openList = nullptr;
+}
+
+HBITMAP LoadLanguageFlag(int index) {
+  const LanguageRow* row = FindLanguage(index);
+  if (row == nullptr) return nullptr;
+  return static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(row->flagPicture),
+                                           IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
 }
 
 bool SwitchLanguage(int index) {
-  (void)index;
-  return false;
+  const std::u16string folder = FolderOfProgram();
+  const bool loaded = LoadLanguageFile(LanguageFilePath(folder, index));
+  SetCurrentLanguageIndex(index);
+  WriteLanguageIndex(folder);
+  CloseLanguageList();
+  return loaded;
 }

@@ -1,11 +1,274 @@
 #include "dialogs/support_dlg.h"
 
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include "controls/popup.h"
+#include "controls/skin_picture.h"
+#include "dialogs/language_list.h"
+#include "dialogs/msg_box.h"
+#include "dialogs/skin_text.h"
+#include "dialogs/support_settings.h"
+#include "framework/app.h"
+#include "i18n/language.h"
+#include "i18n/text_table.h"
+#include "layout/dialog_layout.h"
+#include "layout/keyboard_page_layout.h"
+#include "model/profile_store.h"
+#include "shell/app_state.h"
+
+namespace {
+
+constexpr UINT kFirstButtonId = 1001;
+constexpr unsigned kFixedTextColour = 0xFFC1D2EE;
+constexpr float kFixedTextPoints = 12.0F;
+constexpr const wchar_t* kVersion = L"1.0.3";
+
+// The one backup type, and the double-null list the file dialogs take.
+constexpr wchar_t kBackupFilter[] = L"CFG Files(*.cfg)\0*.cfg\0\0";
+constexpr const wchar_t* kBackupExtension = L"cfg";
+
+// Neither language file has texts for these; they are short and plain.
+constexpr const wchar_t* kExportFailedText = L"The backup file could not be written. No file was changed.";
+constexpr const wchar_t* kImportUnreadableText = L"The file could not be read. Nothing was changed.";
+constexpr const wchar_t* kImportWrongFileText = L"This file is not a configuration backup. Nothing was changed.";
+
+const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+
+std::u16string FolderOfProgram() {
+  const std::u16string& folder = TheAppState().programFolder;
+  if (!folder.empty()) return folder;
+  const std::wstring own = ProgramFolder();
+  return std::u16string(own.begin(), own.end());
+}
+
+std::wstring Widen(const char* text) { return std::wstring(text, text + std::char_traits<char>::length(text)); }
+
+RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+
+constexpr std::array<StringId, kSupportButtonCount> kCaptions = {
+    StringId::str_visit_tavix, StringId::str_restore, StringId::str_emport, StringId::str_export};
+
+// The keyboard page's lock, held for one scope; no lock is taken without a mutex.
+class ProfileLockScope {
+ public:
+  explicit ProfileLockScope(HANDLE mutex) : mutex_(mutex) {
+    if (mutex_ != nullptr) ::WaitForSingleObject(mutex_, INFINITE);
+  }
+  ~ProfileLockScope() {
+    if (mutex_ != nullptr) ::ReleaseMutex(mutex_);
+  }
+  ProfileLockScope(const ProfileLockScope&) = delete;
+  ProfileLockScope& operator=(const ProfileLockScope&) = delete;
+
+ private:
+  HANDLE mutex_;
+};
+
+}  // namespace
+
+CDlgSupport::CDlgSupport() : CDialog(IDD_SUPPORT_PAGE), reserved_(std::make_unique<BackupReservedBlock>()) {}
+
+CDlgSupport::~CDlgSupport() = default;
+
 bool CDlgSupport::CreatePage(CWnd* keyboardPage) {
   if (!Create(keyboardPage)) return false;
-  ::SetWindowPos(m_hWnd, nullptr, 14, 2, 938 + 400, 470 - 20, SWP_NOZORDER | SWP_NOACTIVATE);
+  const int width = (pictureWidth_ > 0 ? pictureWidth_ : kSupportPageSize.width) + kSupportPageExtraWidth;
+  const int height = (pictureHeight_ > 0 ? pictureHeight_ : kSupportPageSize.height) - kSupportPageHeightCut;
+  ::SetWindowPos(m_hWnd, nullptr, kSupportPageOrigin.x, kSupportPageOrigin.y, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(SW_HIDE);
   return true;
 }
 
-void CDlgSupport::ApplyLanguage() {}
+bool CDlgSupport::OnInitDialog() {
+  CreateButtons();
+  parent_ = GetParent();
+  return true;
+}
 
-void ShowAboutBox(CWnd* parent) { (void)parent; }
+void CDlgSupport::CreateButtons() {
+  const std::wstring folder = Wide(FolderOfProgram());
+  int ignoredWidth = 0;
+  int ignoredHeight = 0;
+  LoadPictureFile((folder + Widen(kSupportPageSkins.normal)).c_str(), normal_, pictureWidth_, pictureHeight_);
+  LoadPictureFile((folder + Widen(kSupportPageSkins.down)).c_str(), down_, ignoredWidth, ignoredHeight);
+  LoadPictureFile((folder + Widen(kSupportPageSkins.over)).c_str(), over_, ignoredWidth, ignoredHeight);
+  for (int i = 0; i < kSupportButtonCount; ++i) {
+    const RECT rect = ToRect(kSupportButtons[static_cast<std::size_t>(i)]);
+    CGDIBitmapBtn& button = buttons_[static_cast<std::size_t>(i)];
+    button.Create(rect, this, kFirstButtonId + static_cast<UINT>(i));
+    button.SetBitmaps(normal_, over_, down_, normal_, rect.left, rect.top, rect.right, rect.bottom);
+    button.SetCaption(Wide(GetText(kCaptions[static_cast<std::size_t>(i)])), 0, 0);
+  }
+}
+
+void CDlgSupport::ApplyLanguage() {
+  for (int i = 0; i < kSupportButtonCount; ++i) {
+    CGDIBitmapBtn& button = buttons_[static_cast<std::size_t>(i)];
+    if (button.m_hWnd == nullptr) continue;
+    button.SetCaption(Wide(GetText(kCaptions[static_cast<std::size_t>(i)])), 0, 0);
+    button.Invalidate();
+  }
+}
+
+bool CDlgSupport::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(wParam) != BN_CLICKED || lParam == 0) return false;
+  const HWND source = reinterpret_cast<HWND>(lParam);
+  if (source == buttons_[kVisitButton].m_hWnd) {
+    VisitWebSite();
+  } else if (source == buttons_[kRestoreButton].m_hWnd) {
+    AskFactoryRestore();
+  } else if (source == buttons_[kImportButton].m_hWnd) {
+    ChooseImportFile();
+  } else if (source == buttons_[kExportButton].m_hWnd) {
+    ChooseExportFile();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+LRESULT CDlgSupport::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return TRUE;
+    case kMessageHint:
+      if (parent_ != nullptr) ::PostMessageW(parent_, kMessageChildHint, wParam, lParam);
+      return 0;
+    default:
+      return CDialog::WindowProc(message, wParam, lParam);
+  }
+}
+
+void CDlgSupport::Paint() {
+  CPaintDC dc(m_hWnd);
+  if (normal_) {
+    CMemoryDC pictureDC(dc);
+    CSelectObject select(pictureDC, normal_);
+    ::BitBlt(dc, 0, 0, pictureWidth_, pictureHeight_, pictureDC, 0, 0, SRCCOPY);
+  }
+  const Rect notice = kSupportNoticeText;
+  const Rect version = kSupportVersionText;
+  DrawSkinText(dc, L"No Support", 0, kFixedTextColour, static_cast<float>(notice.left),
+               static_cast<float>(notice.top), static_cast<float>(notice.Width()), static_cast<float>(notice.Height()),
+               kFixedTextPoints);
+  const std::wstring versionText = std::wstring(L"V ") + kVersion;
+  DrawSkinText(dc, versionText.c_str(), 0, kFixedTextColour, static_cast<float>(version.left),
+               static_cast<float>(version.top), static_cast<float>(version.Width()),
+               static_cast<float>(version.Height()), kFixedTextPoints);
+}
+
+std::wstring CDlgSupport::WebAddress() const { return Wide(ReadSupportAddress(FolderOfProgram())); }
+
+void CDlgSupport::VisitWebSite() {
+  const std::wstring address = WebAddress();
+  ::ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+}
+
+void CDlgSupport::AskFactoryRestore() {
+  if (ShowMessageBox(Wide(GetText(StringId::str_msg5))) != 1) return;
+  if (parent_ != nullptr) ::PostMessageW(parent_, kMessageRestoreProfile, 0, 0);
+}
+
+void CDlgSupport::ChooseExportFile() {
+  wchar_t path[MAX_PATH] = {};
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = m_hWnd;
+  dialog.lpstrFilter = kBackupFilter;
+  dialog.lpstrFile = path;
+  dialog.nMaxFile = MAX_PATH;
+  dialog.lpstrDefExt = kBackupExtension;
+  dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER;
+  if (!::GetSaveFileNameW(&dialog)) return;
+  ExportTo(path);
+}
+
+void CDlgSupport::ChooseImportFile() {
+  wchar_t path[MAX_PATH] = {};
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = m_hWnd;
+  dialog.lpstrFilter = kBackupFilter;
+  dialog.lpstrFile = path;
+  dialog.nMaxFile = MAX_PATH;
+  dialog.lpstrDefExt = kBackupExtension;
+  dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_EXPLORER;
+  if (!::GetOpenFileNameW(&dialog)) return;
+  ImportFrom(path);
+}
+
+bool CDlgSupport::ExportTo(const std::wstring& path) {
+  AppState& state = TheAppState();
+  auto backup = std::make_unique<BackupData>();
+  {
+    ProfileLockScope lock(profileLock_);
+    backup->keyMap = state.profile.keyMap;
+    backup->auxiliary = state.profile.auxiliary;
+    backup->macroUse = state.profile.macroUse;
+    backup->settings = state.profile.settings;
+  }
+  backup->languageIndex = CurrentLanguageIndex();
+  backup->programLinks = state.programLinks;
+  backup->reserved = *reserved_;
+  if (SaveBackupFile(std::filesystem::path(path), *backup)) return true;
+  ShowMessageBox(kExportFailedText);
+  return false;
+}
+
+bool CDlgSupport::ImportFrom(const std::wstring& path) {
+  // Read and checked aside first: a file that is not a backup changes nothing.
+  auto backup = std::make_unique<BackupData>();
+  switch (LoadBackupFile(std::filesystem::path(path), *backup)) {
+    case BackupLoadStatus::Ok:
+      break;
+    case BackupLoadStatus::Unreadable:
+      ShowMessageBox(kImportUnreadableText);
+      return false;
+    case BackupLoadStatus::WrongLength:
+      ShowMessageBox(kImportWrongFileText);
+      return false;
+  }
+
+  AppState& state = TheAppState();
+  {
+    // An automatic profile switch may be writing these buffers; never mix two profiles.
+    ProfileLockScope lock(profileLock_);
+    state.profile.keyMap = backup->keyMap;
+    state.profile.auxiliary = backup->auxiliary;
+    state.profile.macroUse = backup->macroUse;
+    state.profile.settings = backup->settings;
+  }
+  // Links are stored as soon as they change, wherever they are edited.
+  state.programLinks = backup->programLinks;
+  if (state.profileStore != nullptr) state.profileStore->WriteProgramLinks(state.programLinks);
+  *reserved_ = backup->reserved;
+
+  if (parent_ != nullptr) {
+    if (FindLanguage(backup->languageIndex) != nullptr && backup->languageIndex != CurrentLanguageIndex()) {
+      ::PostMessageW(parent_, kMessagePopupNotify, kLanguageChoiceWithoutList, backup->languageIndex);
+    }
+    ::PostMessageW(parent_, kMessageBackupImported, 0, 0);
+  }
+  return true;
+}
+
+void ShowAboutBox(CWnd* parent) {
+  CDialog about(IDD_ABOUT_BOX, parent);
+  about.DoModal();
+}
+
+void AddAboutMenuEntry(HWND window) {
+  wchar_t entry[128] = {};
+  if (::LoadStringW(::GetModuleHandleW(nullptr), IDS_ABOUT_ENTRY, entry, static_cast<int>(std::size(entry))) <= 0) {
+    return;
+  }
+  HMENU menu = ::GetSystemMenu(window, FALSE);
+  if (menu == nullptr) return;
+  ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  ::AppendMenuW(menu, MF_STRING, kAboutCommand, entry);
+}

@@ -115,6 +115,12 @@ bool WriteLanguageIndex(std::u16string_view programFolder) {
 int LoadStartupLanguage(std::u16string_view programFolder) {
   ReadLanguageIndex(programFolder);
   if (!FindLanguage(g_languageIndex)) g_languageIndex = kDefaultLanguageIndex;
-  LoadLanguageFile(LanguageFilePath(programFolder, g_languageIndex));
+  if (LoadLanguageFile(LanguageFilePath(programFolder, g_languageIndex))) return g_languageIndex;
+  // A stored language whose file is gone would leave every caption empty. English stands
+  // in for this run; the stored choice is kept, as the user made it.
+  if (g_languageIndex != kDefaultLanguageIndex) {
+    g_languageIndex = kDefaultLanguageIndex;
+    LoadLanguageFile(LanguageFilePath(programFolder, g_languageIndex));
+  }
   return g_languageIndex;
 }

@@ -48,8 +48,9 @@ int ReadLanguageIndex(std::u16string_view programFolder);
 // Stores the current index, creating the settings file if needed.
 bool WriteLanguageIndex(std::u16string_view programFolder);
 
-// Start-up: reads the index, falls back to English when it selects no row, and loads
-// that language's file. Returns the index now current.
+// Start-up: reads the index, falls back to English when it selects no row or its file
+// does not load (the stored index is left as it is), and loads that language's file.
+// Returns the index now current.
 int LoadStartupLanguage(std::u16string_view programFolder);
 
 // Decimal conversion of the settings value: leading white space and sign allowed,

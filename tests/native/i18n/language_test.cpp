@@ -203,6 +203,8 @@ TEST_F(LanguageIndex, StartupFallsBackToEnglish) {
       {"[languagetype]\r\nvalue=13\r\n", 2, u"OK"},
       {"[languagetype]\r\nvalue=junk\r\n", 2, u"OK"},
       {"[languagetype]\r\nvalue=3\r\n", 3, u"Valider"},
+      // German is stored but its file is missing.
+      {"[languagetype]\r\nvalue=5\r\n", 2, u"OK"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
@@ -212,6 +214,12 @@ TEST_F(LanguageIndex, StartupFallsBackToEnglish) {
     EXPECT_EQ(LoadStartupLanguage(Folder()), c.index);
     EXPECT_EQ(CurrentLanguageIndex(), c.index);
     EXPECT_EQ(GetText(StringId::str_OK), c.ok);
+    // The fallback is for this run only: the stored value stays as it was.
+    if (c.settings) {
+      std::ifstream in(dir_ / "skins" / "languagetype.ini", std::ios::binary);
+      const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(content, c.settings);
+    }
   }
 }
 
