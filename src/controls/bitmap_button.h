@@ -7,6 +7,7 @@
 #include "framework/gdi.h"
 
 inline constexpr UINT kMessageHint = 0x708;  // to the parent: show (lParam 0) or clear (1) a hint
+inline constexpr UINT kMessageChildHint = 0x70A;  // a child page passes its buttons' 0x708 on to the keyboard page
 
 // The three-state picture button: shows the part of the owner's normal, hover or pressed
 // picture under its rectangle, with an optional caption, and tracks the hover look itself.

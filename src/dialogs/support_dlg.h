@@ -14,7 +14,6 @@ inline constexpr UINT IDD_ABOUT_BOX = 100;
 inline constexpr UINT IDS_ABOUT_ENTRY = 101;  // the system menu's About entry
 inline constexpr UINT kAboutCommand = 16;     // system-menu command of that entry (16 to 31 arrive)
 inline constexpr UINT kMessageRestoreProfile = 0x806;  // support page to keyboard page
-inline constexpr UINT kMessageChildHint = 0x70A;       // a child button's hint, passed on
 // Support page to keyboard page after an import: the current-profile buffers and the
 // program links hold new data; refresh the page and Sync the child pages.
 inline constexpr UINT kMessageBackupImported = 0x807;

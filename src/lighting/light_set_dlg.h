@@ -11,7 +11,6 @@
 #include "lighting/png_hslider.h"
 
 inline constexpr UINT IDD_LIGHT_PAGE = 133;
-inline constexpr UINT kMessageChildHint = 0x70A;  // a child's 0x708, passed on to the keyboard page
 
 // The lighting page: a hidden child of the keyboard page, shown by the light tab. It edits
 // the lighting fields of the current profile's settings record in place; the apply worker

@@ -141,6 +141,7 @@ bool CKeyboardDlg::OnInitDialog() {
   lighting_.CreatePage(this);
   macro_.CreatePage(this);
   support_.CreatePage(this);
+  support_.SetProfileLock(mutex_);
 
   if (state.profileStore != nullptr) {
     state.profileStore->ReadProgramLinks(state.programLinks);
@@ -205,7 +206,7 @@ void CKeyboardDlg::CreateControls() {
   languagePicture_.SubclassDlgItem(IDC_LANGUAGE_PICTURE, this);
   ::SetWindowPos(languagePicture_, nullptr, kLanguagePicture.left, kLanguagePicture.top, kLanguagePicture.Width(),
                  kLanguagePicture.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-  LoadLanguagePicture();
+  LoadLanguagePicture(CurrentLanguageIndex());
 
   profileText_.SubclassDlgItem(IDC_PROFILE_TEXT, this);
   profileText_.LimitText(static_cast<int>(kTextFieldUnits - 1));
@@ -214,11 +215,8 @@ void CKeyboardDlg::CreateControls() {
   ::SendMessageW(profileText_, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
 }
 
-void CKeyboardDlg::LoadLanguagePicture() {
-  const LanguageRow* row = FindLanguage(CurrentLanguageIndex());
-  if (row == nullptr) return;
-  HBITMAP flag = static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(row->flagPicture),
-                                                   IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+void CKeyboardDlg::LoadLanguagePicture(int index) {
+  HBITMAP flag = LoadLanguageFlag(index);
   if (flag == nullptr) return;
   languagePicture_.SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(flag));
   flag_.Attach(flag);  // the page keeps the picture; the previous one is freed
@@ -227,7 +225,7 @@ void CKeyboardDlg::LoadLanguagePicture() {
 void CKeyboardDlg::ApplyLanguage() {
   for (CIrrButton& profile : profiles_) profile.SetHintText(Text(StringId::str_profile_title).c_str());
   apply_.SetHintText(Text(StringId::str_Apply).c_str());
-  LoadLanguagePicture();
+  LoadLanguagePicture(CurrentLanguageIndex());
   Refresh();
 }
 
@@ -382,16 +380,17 @@ void CKeyboardDlg::OnLinkedProgramClicked() {
 }
 
 void CKeyboardDlg::OnLanguageClicked() {
-  if (languageList_ != nullptr && ::IsWindow(languageList_->m_hWnd)) languageList_->DestroyWindow();
-  languageList_ = nullptr;
-  RECT button = language_.GetWindowRect();
-  languageList_ = OpenLanguageList(this, button);
+  CloseLanguageList();
+  OpenLanguageList(this, language_.GetWindowRect());
 }
 
-void CKeyboardDlg::OnLanguageChosen(int index) {
-  languageList_ = nullptr;
-  if (index < 1 || index > kLanguageCount) return;
-  if (!SwitchLanguage(index)) return;
+void CKeyboardDlg::OnLanguageChosen(WPARAM wParam, LPARAM lParam) {
+  if (!IsLanguageChoice(wParam, lParam)) return;
+  const int index = static_cast<int>(lParam);
+  if (FindLanguage(index) == nullptr) return;
+  // The flag first, then the texts and the stored index, then every caption.
+  LoadLanguagePicture(index);
+  SwitchLanguage(index);
   ::PostMessageW(GetParent(), kMessageLanguageChanged, 0, 0);
   ApplyLanguage();
   lighting_.ApplyLanguage();
@@ -583,10 +582,14 @@ LRESULT CKeyboardDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnRestoreProfile();
       return 0;
     case kMessageLanguageList:
-      OnLanguageChosen(static_cast<int>(lParam));
+      OnLanguageChosen(wParam, lParam);
+      return 0;
+    case kMessageBackupImported:
+      lighting_.Sync();
+      Refresh();
       return 0;
     case kMessageHint:
-    case kMessagePassedHint:
+    case kMessageChildHint:
       ShowHint(reinterpret_cast<CWnd*>(wParam), lParam == 0);
       return 0;
     case WM_TIMER:
@@ -628,8 +631,7 @@ void CKeyboardDlg::Destroy() {
   driver_.StopEventReader();
   KillTimer(kProgramLinkTimer);
   KillTimer(kChannelRetryTimer);
-  if (languageList_ != nullptr && ::IsWindow(languageList_->m_hWnd)) languageList_->DestroyWindow();
-  languageList_ = nullptr;
+  CloseLanguageList();
   for (CDialog* page : {static_cast<CDialog*>(&lighting_), static_cast<CDialog*>(&macro_),
                         static_cast<CDialog*>(&support_)}) {
     if (page->m_hWnd != nullptr) page->DestroyWindow();

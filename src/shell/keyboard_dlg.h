@@ -17,9 +17,6 @@
 #include "macros/macro_dlg.h"
 #include "shell/key_assignment.h"
 
-class CMenuEx;
-
-inline constexpr UINT kMessagePassedHint = 0x70A;  // child pages to the keyboard page
 inline constexpr UINT kMessageLanguageChanged = 0x709;  // keyboard page to the main window
 
 // The keyboard page: the keyboard picture with a button per programmable key, the profile
@@ -65,7 +62,7 @@ class CKeyboardDlg : public CDialog {
 
  private:
   void CreateControls();
-  void LoadLanguagePicture();
+  void LoadLanguagePicture(int index);
   void ShowHint(CWnd* button, bool show);
   void SelectProfile(int profile);
   void MarkProfile(int profile);
@@ -75,7 +72,7 @@ class CKeyboardDlg : public CDialog {
   void OnProgramLinkClicked();
   void OnLinkedProgramClicked();
   void OnLanguageClicked();
-  void OnLanguageChosen(int index);
+  void OnLanguageChosen(WPARAM wParam, LPARAM lParam);
   void OnApplyResult(bool written);
   void OnRestoreProfile();
   void OnProgramFunction(uint32_t eventWord);
@@ -99,7 +96,6 @@ class CKeyboardDlg : public CDialog {
   CLightSetDlg lighting_;
   CMacroDlg macro_;
   CDlgSupport support_;
-  CMenuEx* languageList_ = nullptr;
 
   CUSBDriver driver_;
   PreciseSleeper sleeper_;

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr UINT_PTR kHidRetryTimer = 20;
-constexpr UINT kAboutCommand = 16;
 // Interface class of USB devices.
 constexpr GUID kUsbDeviceInterface = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
 
@@ -77,14 +76,7 @@ CTavixZ91KbConfigDlg::CTavixZ91KbConfigDlg() : CDialog(IDD_MAIN_WINDOW) {}
 CTavixZ91KbConfigDlg::~CTavixZ91KbConfigDlg() = default;
 
 bool CTavixZ91KbConfigDlg::OnInitDialog() {
-  wchar_t about[128] = {};
-  if (::LoadStringW(::GetModuleHandleW(nullptr), 101, about, 128) > 0 && about[0] != 0) {
-    HMENU system = ::GetSystemMenu(m_hWnd, FALSE);
-    if (system != nullptr) {
-      ::AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
-      ::AppendMenuW(system, MF_STRING, kAboutCommand, about);
-    }
-  }
+  AddAboutMenuEntry(m_hWnd);
   programIcon_ = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIconResource));
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon_));
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIcon_));
@@ -323,7 +315,7 @@ LRESULT CTavixZ91KbConfigDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
       ShowFromTray();
       return 0;
     case kMessageHint:
-      keyboard_.SendMessage(kMessagePassedHint, wParam, lParam);
+      keyboard_.SendMessage(kMessageChildHint, wParam, lParam);
       return 0;
     case kMessageLanguageChanged:
       CaptionTabs();
