@@ -294,20 +294,29 @@ def case_tabs(work):
     program = Program(program_folder(work))
     program.wait_started()
     program.show()
+    # Buttons of the keyboard page by their boxes (page pixels): key A, Esc, G1, P1, apply.
+    boxes = {"key A": (161, 209, 29, 30), "Esc": (100, 99, 27, 28), "G1": (121, 60, 52, 17),
+             "P1": (321, 478, 117, 28), "apply": (800, 461, 142, 45)}
 
-    def visible_children():
-        rows = [line.split() for line in probe("tree", TITLE).splitlines()]
-        return [r for r in rows if len(r) >= 6 and r[-5] == "1"]
+    def shown():
+        x0, y0 = program.origin()
+        visible = set()
+        for line in probe("tree", TITLE).splitlines():
+            fields = line.split()
+            if len(fields) < 6 or fields[-5] != "1":
+                continue
+            x, y, w, h = map(int, fields[-4:])
+            visible.add((x - x0 - PAGE[0], y - y0 - PAGE[1], w, h))
+        return {name for name, box in boxes.items() if box in visible}
 
-    counts = {}
+    expected = [set(boxes), {"apply"}, set(), set()]
     for tab, point in enumerate(TABS):
         program.click(point, page=False)
         time.sleep(0.5)
         shot("main-tab-%d" % tab)
-        counts[tab] = len(visible_children())
+        check(shown() == expected[tab], "tab %d shows %s" % (tab, sorted(shown())))
     program.click(TABS[0], page=False)
-    # Keyboard tab: 104 keys, 5 G keys, 5 profiles and apply besides the rest.
-    check(counts[0] - counts[1] >= 114 - 1, "the lighting tab keeps key buttons: %s" % counts)
+    check(shown() == expected[0], "back on the keyboard tab: %s" % sorted(shown()))
     program.stop()
 
 
