@@ -296,7 +296,7 @@ def case_tabs(work):
     program.show()
     # Buttons of the keyboard page by their boxes (page pixels): key A, Esc, G1, P1, apply.
     boxes = {"key A": (161, 209, 29, 30), "Esc": (100, 99, 27, 28), "G1": (121, 60, 52, 17),
-             "P1": (321, 478, 117, 28), "apply": (800, 461, 142, 45)}
+             "P1": (322, 478, 116, 28), "apply": (801, 461, 141, 45)}
 
     def shown():
         x0, y0 = program.origin()
