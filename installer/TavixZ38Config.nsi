@@ -16,6 +16,7 @@ ManifestDPIAware true
 !include FileFunc.nsh
 !include WordFunc.nsh
 !include StrFunc.nsh
+!include nsDialogs.nsh
 ${StrStr}
 
 !define PRODUCT "Tavix Z38 Keyboard"
@@ -66,9 +67,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 
-!define MUI_COMPONENTSPAGE_TEXT_TOP "Your profiles, macros and settings stay on this computer unless you tick the box below; a later installation finds them again."
-!insertmacro MUI_UNPAGE_CONFIRM
-!insertmacro MUI_UNPAGE_COMPONENTS
+UninstPage custom un.UninstallPage un.UninstallPageLeave
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
@@ -269,8 +268,7 @@ SectionEnd
 
 !include "${STAGE}/installed_files.nsh"
 
-Section "un.Programs" SectionPrograms
-  SectionIn RO
+Section "-un.Programs"
   SetShellVarContext all
   Call un.EndRunningProgram
   nsExec::ExecToStack '"$SYSDIR\schtasks.exe" /Delete /F /TN "${TASK_NAME}"'
@@ -288,7 +286,7 @@ Section "un.Programs" SectionPrograms
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd
 
-Section /o "un.Profiles, macros and settings" SectionUserData
+Section /o "-un.User data" SectionUserData
   RMDir /r "$INSTDIR\profile"
   Delete "$INSTDIR\skins\languagetype.ini"
   RMDir "$INSTDIR\skins"
@@ -299,10 +297,35 @@ Section "-un.Folder"
   RMDir "$INSTDIR"
 SectionEnd
 
-!insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
-  !insertmacro MUI_DESCRIPTION_TEXT ${SectionPrograms} "The programs, skins, language files, keyboard libraries and driver, the shortcuts and the start at logon."
-  !insertmacro MUI_DESCRIPTION_TEXT ${SectionUserData} "Also remove your five profiles, your macros, the programs linked to profiles and the language you chose."
-!insertmacro MUI_UNFUNCTION_DESCRIPTION_END
+; The one choice of the uninstaller: the user's data stay unless the box is ticked.
+Var RemoveDataBox
+
+Function un.UninstallPage
+  !insertmacro MUI_HEADER_TEXT "Uninstall ${PRODUCT}" "Remove ${PRODUCT} from your computer."
+  nsDialogs::Create 1018
+  Pop $0
+  ${NSD_CreateLabel} 0 0 100% 24u "The programs, the keyboard libraries and driver, the shortcuts and the start at logon are removed from $INSTDIR."
+  Pop $0
+  ${NSD_CreateLabel} 0 32u 100% 24u "Your profiles, macros, program links and the language you chose stay on this computer, so that a later installation finds them again."
+  Pop $0
+  ${NSD_CreateCheckbox} 0 66u 100% 12u "&Also remove my profiles, macros and settings"
+  Pop $RemoveDataBox
+  ${If} ${SectionIsSelected} ${SectionUserData}
+    ${NSD_Check} $RemoveDataBox
+  ${EndIf}
+  GetDlgItem $0 $HWNDPARENT 1
+  SendMessage $0 ${WM_SETTEXT} 0 "STR:$(^UninstallBtn)"
+  nsDialogs::Show
+FunctionEnd
+
+Function un.UninstallPageLeave
+  ${NSD_GetState} $RemoveDataBox $0
+  ${If} $0 == ${BST_CHECKED}
+    !insertmacro SelectSection ${SectionUserData}
+  ${Else}
+    !insertmacro UnselectSection ${SectionUserData}
+  ${EndIf}
+FunctionEnd
 
 Function un.onInit
   !insertmacro CheckSetupMayRun

@@ -20,16 +20,18 @@ for folder in skins language; do
   [ -d "$bin/$folder" ] || { echo "build-installer: $bin/$folder/ is missing" >&2; exit 1; }
 done
 
-for file in TavixZ38Config.exe Clipcam.exe InputTap.dll DevProbe.dll kvctl.exe; do
+for file in TavixZ38Config.exe Clipcam.exe InputTap.dll DevProbe.dll; do
   if [ -f "$bin/$file" ]; then "$strip" --strip-all -o "$stage/files/$file" "$bin/$file"; fi
 done
 [ -f "$stage/files/Clipcam.exe" ] || echo "build-installer: no Clipcam.exe in $bin; the setup goes without it"
-# The language setting and the profiles in a build tree are a tester's data, not ours.
+# A language setting left in the build tree by a test run is not part of the product.
 cp -r "$bin/skins" "$bin/language" "$stage/files/"
 rm -f "$stage/files/skins/languagetype.ini"
 driver=()
+# The simulated keyboard comes with its control tool, for pressing its keys by hand.
 if [ -f "$bin/kvdrvx.sys" ]; then
   cp "$bin/kvdrvx.sys" "$stage/driver/"
+  "$strip" --strip-all -o "$stage/files/kvctl.exe" "$bin/kvctl.exe"
   driver=(-DDRIVER)
 fi
 

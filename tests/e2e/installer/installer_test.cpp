@@ -7,9 +7,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -113,9 +115,11 @@ std::wstring RunningImages(HANDLE job) {
 }
 
 // Runs a command line and waits for it and, unless told otherwise, for every process it
-// starts (the uninstaller copies itself away and runs the copy); returns its exit code.
+// starts (the uninstaller copies itself away and runs the copy), calling `whileRunning`
+// now and then; returns its exit code.
 enum class Children { kWait, kLeave };
-DWORD RunAndWait(std::wstring commandLine, Children children = Children::kWait) {
+DWORD RunAndWait(std::wstring commandLine, Children children = Children::kWait,
+                 const std::function<void()>& whileRunning = {}) {
   HANDLE job = CreateJobObjectW(nullptr, nullptr);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -127,7 +131,9 @@ DWORD RunAndWait(std::wstring commandLine, Children children = Children::kWait) 
   }
   AssignProcessToJobObject(job, process.hProcess);
   ResumeThread(process.hThread);
-  WaitForSingleObject(process.hProcess, 180000);
+  for (auto deadline = std::chrono::steady_clock::now() + 180s;
+       WaitForSingleObject(process.hProcess, 100) == WAIT_TIMEOUT && std::chrono::steady_clock::now() < deadline;)
+    if (whileRunning) whileRunning();
   DWORD exitCode = static_cast<DWORD>(-1);
   GetExitCodeProcess(process.hProcess, &exitCode);
   for (auto deadline = std::chrono::steady_clock::now() + 60s; children == Children::kWait;) {
@@ -141,6 +147,7 @@ DWORD RunAndWait(std::wstring commandLine, Children children = Children::kWait) 
                     << fs::path(RunningImages(job)).string();
       break;
     }
+    if (whileRunning) whileRunning();
     std::this_thread::sleep_for(100ms);
   }
   CloseHandle(process.hThread);
@@ -151,11 +158,65 @@ DWORD RunAndWait(std::wstring commandLine, Children children = Children::kWait) 
 
 DWORD RunSetup() { return RunAndWait(L"\"" + SetupProgram().wstring() + L"\" /S"); }
 
-DWORD RunUninstaller(const std::wstring& arguments) {
-  return RunAndWait(L"\"" + (kInstallFolder / "Uninstall.exe").wstring() + L"\" " + arguments);
+DWORD RunUninstaller(const std::wstring& arguments, const std::function<void()>& whileRunning = {}) {
+  return RunAndWait(L"\"" + (kInstallFolder / "Uninstall.exe").wstring() + L"\" " + arguments, Children::kWait,
+                    whileRunning);
 }
 
 bool Installed() { return KeyExists(kUninstallKey); }
+
+// A button of the setup's window (its pages are child dialogs), found by its text.
+HWND FindButton(HWND window, const std::wstring& text) {
+  struct Search {
+    const std::wstring& text;
+    HWND found;
+  } search{text, nullptr};
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM context) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(context);
+        wchar_t text[256] = {};
+        GetWindowTextW(child, text, 256);
+        if (search->text != text) return TRUE;
+        search->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The setup's window: its caption starts with `caption` (pages add to it).
+HWND FindSetupWindow(const std::wstring& caption) {
+  struct Search {
+    const std::wstring& caption;
+    HWND found;
+  } search{caption, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM context) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(context);
+        wchar_t text[256] = {};
+        GetWindowTextW(window, text, 256);
+        if (!std::wstring_view(text).starts_with(search->caption) || !GetDlgItem(window, IDOK)) return TRUE;
+        search->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Goes through the pages of a setup or uninstaller window as a user does: `onPage` may act
+// on the page shown and hold the click while the page is not complete, then the default
+// button (Next, Install, Uninstall, Finish, Close) is clicked.
+std::function<void()> ClickThrough(const wchar_t* caption, std::function<bool(HWND)> onPage = {}) {
+  return [caption, onPage] {
+    HWND window = FindSetupWindow(caption);
+    if (!window) return;
+    HWND next = GetDlgItem(window, IDOK);
+    if (!next || !IsWindowEnabled(next) || !IsWindowVisible(next)) return;
+    if (onPage && !onPage(window)) return;
+    SendMessageTimeoutW(next, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  };
+}
 
 // A running instance of the program, found by its main window's title as the setup finds it.
 class RunningProgram {
@@ -500,6 +561,29 @@ TEST_F(Setup, InstalledProgramStartsAsItsShortcutSaysAndEndsOnItsExitMessage) {
   EXPECT_EQ(FindWindowW(nullptr, kMainWindowTitle), nullptr);
 }
 
+TEST_F(Setup, SetupWithItsPagesOffersToStartTheProgramAtTheEnd) {
+  EndRunningProgram();
+  bool offered = false;
+  const auto finishPage = [&offered](HWND window) {
+    wchar_t button[64] = {};
+    GetWindowTextW(GetDlgItem(window, IDOK), button, 64);
+    if (std::wstring_view(button) != L"&Finish") return true;
+    // The page is complete when it is shown.
+    HWND box = FindButton(window, L"Start the Tavix Z38 keyboard program now");
+    if (!box || !IsWindowVisible(box)) return false;
+    offered = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return true;
+  };
+  // The program it starts is its child: wait for the setup alone.
+  ASSERT_EQ(RunAndWait(L"\"" + SetupProgram().wstring() + L"\"", Children::kLeave,
+                       ClickThrough(L"Tavix Z38 Keyboard Setup", finishPage)),
+            0u);
+  EXPECT_TRUE(offered);
+  RunningProgram running = RunningProgram::Find();
+  ASSERT_TRUE(running.found());
+  EXPECT_EQ(running.Image(), kProgram);
+}
+
 TEST_F(Setup, LogonStartsTheInstalledProgram) {
   EnsureInstalled();
   EndRunningProgram();
@@ -536,7 +620,8 @@ TEST_F(Setup, ReinstallEndsTheRunningProgramReplacesItsFilesAndKeepsTheUserData)
 }
 
 struct UninstallCase {
-  const wchar_t* arguments;
+  const char* name;
+  const wchar_t* arguments;  // nothing: with its page, where the box is ticked
   bool dataKept;
 };
 
@@ -548,7 +633,20 @@ TEST_P(Uninstall, EndsTheProgramAndRemovesEverythingButTheUserDataUnlessAsked) {
   RunningProgram running = RunningProgram::Start(kProgram);
   ASSERT_TRUE(running.found());
 
-  RunUninstaller(GetParam().arguments);
+  if (*GetParam().arguments) {
+    RunUninstaller(GetParam().arguments);
+  } else {
+    bool ticked = false;
+    RunUninstaller(L"", ClickThrough(L"Tavix Z38 Keyboard Uninstall", [&ticked](HWND window) {
+                     if (ticked) return true;
+                     HWND box = FindButton(window, L"&Also remove my profiles, macros and settings");
+                     if (!box || !IsWindowVisible(box)) return false;
+                     SendMessageW(box, BM_CLICK, 0, 0);
+                     ticked = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+                     return ticked;
+                   }));
+    EXPECT_TRUE(ticked);
+  }
 
   ASSERT_TRUE(running.Ended());
   EXPECT_EQ(running.ExitCode(), 0u);
@@ -576,9 +674,9 @@ TEST_P(Uninstall, EndsTheProgramAndRemovesEverythingButTheUserDataUnlessAsked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Setup, Uninstall,
-                         testing::Values(UninstallCase{L"/S", true}, UninstallCase{L"/S /REMOVEDATA", false}),
-                         [](const testing::TestParamInfo<UninstallCase>& info) {
-                           return info.param.dataKept ? "KeepingUserData" : "RemovingUserData";
-                         });
+                         testing::Values(UninstallCase{"SilentKeepingUserData", L"/S", true},
+                                         UninstallCase{"SilentRemovingUserData", L"/S /REMOVEDATA", false},
+                                         UninstallCase{"TickingTheBoxRemovesUserData", L"", false}),
+                         [](const testing::TestParamInfo<UninstallCase>& info) { return info.param.name; });
 
 }  // namespace
