@@ -58,7 +58,12 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
-!define MUI_WELCOMEPAGE_TEXT "This installs the Tavix Z38 keyboard program, the Clipcam capture tool and the keyboard's libraries and driver.$\r$\n$\r$\nThe keyboard program starts at every logon. If it is running now, setup ends it before replacing its files; your profiles, macros and settings are kept.$\r$\n$\r$\n$_CLICK"
+!ifdef DRIVER
+  !define CONTENTS "the keyboard's libraries and the simulated keyboard's driver"
+!else
+  !define CONTENTS "the keyboard's libraries"
+!endif
+!define MUI_WELCOMEPAGE_TEXT "This installs the Tavix Z38 keyboard program, its screen capture tool and ${CONTENTS}.$\r$\n$\r$\nThe keyboard program starts at every logon. If it is running now, setup ends it before replacing its files; your profiles, macros and settings are kept.$\r$\n$\r$\n$_CLICK"
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Start the Tavix Z38 keyboard program now"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
@@ -304,7 +309,7 @@ Function un.UninstallPage
   !insertmacro MUI_HEADER_TEXT "Uninstall ${PRODUCT}" "Remove ${PRODUCT} from your computer."
   nsDialogs::Create 1018
   Pop $0
-  ${NSD_CreateLabel} 0 0 100% 24u "The programs, the keyboard libraries and driver, the shortcuts and the start at logon are removed from $INSTDIR."
+  ${NSD_CreateLabel} 0 0 100% 24u "The programs, ${CONTENTS}, the shortcuts and the start at logon are removed from $INSTDIR."
   Pop $0
   ${NSD_CreateLabel} 0 32u 100% 24u "Your profiles, macros, program links and the language you chose stay on this computer, so that a later installation finds them again."
   Pop $0
