@@ -63,7 +63,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 !else
   !define CONTENTS "the keyboard's libraries"
 !endif
-!define MUI_WELCOMEPAGE_TEXT "This installs the Tavix Z38 keyboard program, its screen capture tool and ${CONTENTS}.$\r$\n$\r$\nThe keyboard program starts at every logon. If it is running now, setup ends it before replacing its files; your profiles, macros and settings are kept.$\r$\n$\r$\n$_CLICK"
+!define MUI_WELCOMEPAGE_TEXT "This installs the Tavix Z38 keyboard program with its screen capture tool, ${CONTENTS}.$\r$\n$\r$\nThe keyboard program starts at every logon. If it is running now, setup ends it before replacing its files; your profiles, macros and settings are kept.$\r$\n$\r$\n$_CLICK"
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Start the Tavix Z38 keyboard program now"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
@@ -309,7 +309,7 @@ Function un.UninstallPage
   !insertmacro MUI_HEADER_TEXT "Uninstall ${PRODUCT}" "Remove ${PRODUCT} from your computer."
   nsDialogs::Create 1018
   Pop $0
-  ${NSD_CreateLabel} 0 0 100% 24u "The programs, ${CONTENTS}, the shortcuts and the start at logon are removed from $INSTDIR."
+  ${NSD_CreateLabel} 0 0 100% 24u "The programs and all that setup put into $INSTDIR are removed, with the shortcuts and the start at logon."
   Pop $0
   ${NSD_CreateLabel} 0 32u 100% 24u "Your profiles, macros, program links and the language you chose stay on this computer, so that a later installation finds them again."
   Pop $0

@@ -165,43 +165,35 @@ DWORD RunUninstaller(const std::wstring& arguments, const std::function<void()>&
 
 bool Installed() { return KeyExists(kUninstallKey); }
 
-// A button of the setup's window (its pages are child dialogs), found by its text.
-HWND FindButton(HWND window, const std::wstring& text) {
-  struct Search {
-    const std::wstring& text;
-    HWND found;
-  } search{text, nullptr};
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM context) -> BOOL {
-        auto* search = reinterpret_cast<Search*>(context);
-        wchar_t text[256] = {};
-        GetWindowTextW(child, text, 256);
-        if (search->text != text) return TRUE;
-        search->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+// A window whose text is `text`, searched among the top windows or a window's descendants.
+struct TextSearch {
+  std::wstring_view text;
+  bool prefix;
+  HWND found;
+};
+
+BOOL CALLBACK MatchText(HWND window, LPARAM context) {
+  auto* search = reinterpret_cast<TextSearch*>(context);
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  const std::wstring_view shown(text);
+  if (search->prefix ? !shown.starts_with(search->text) : shown != search->text) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+HWND FindButton(HWND window, std::wstring_view text) {
+  TextSearch search{text, false, nullptr};
+  EnumChildWindows(window, MatchText, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
-// The setup's window: its caption starts with `caption` (pages add to it).
-HWND FindSetupWindow(const std::wstring& caption) {
-  struct Search {
-    const std::wstring& caption;
-    HWND found;
-  } search{caption, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM context) -> BOOL {
-        auto* search = reinterpret_cast<Search*>(context);
-        wchar_t text[256] = {};
-        GetWindowTextW(window, text, 256);
-        if (!std::wstring_view(text).starts_with(search->caption) || !GetDlgItem(window, IDOK)) return TRUE;
-        search->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+// The setup's window: a dialog with a default button whose caption starts with `caption`
+// (pages add to it).
+HWND FindSetupWindow(std::wstring_view caption) {
+  TextSearch search{caption, true, nullptr};
+  EnumWindows(MatchText, reinterpret_cast<LPARAM>(&search));
+  return search.found && GetDlgItem(search.found, IDOK) ? search.found : nullptr;
 }
 
 // Goes through the pages of a setup or uninstaller window as a user does: `onPage` may act
