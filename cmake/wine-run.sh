@@ -71,7 +71,8 @@ if ! { [ -f "$keeper" ] && [ "$(pgrep -c -P "$(cat "$keeper")")" -ge 2 ]; }; the
 fi
 # Build trees can add set-up steps for the session (the simulated keyboard, say): they run
 # once per session, and again when a step was added or changed.
-signature="$(stat -c '%n %Y' "$keeper" "$build"/wine-setup.d/*.sh 2>/dev/null)"
+# (A tree without set-up steps has no wine-setup.d: stat then fails on the bare pattern.)
+signature="$(stat -c '%n %Y' "$keeper" "$build"/wine-setup.d/*.sh 2>/dev/null || true)"
 if [ "$signature" != "$(cat "$state/setup.stamp" 2>/dev/null)" ]; then
   for hook in "$build"/wine-setup.d/*.sh; do
     [ -f "$hook" ] && bash "$hook" "$build" </dev/null >>"$state/setup.log" 2>&1 9>&-

@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpugixml-dev libcairo2-dev pkg-config
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine wine64 xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core procps
+  nsis
 )
 missing=()
 for p in "${packages[@]}"; do

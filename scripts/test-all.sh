@@ -2,7 +2,8 @@
 # Installs what is missing, builds every configuration and runs every test:
 # native (plain, ASan+UBSan, TSan for the threaded parts, short libFuzzer runs),
 # win64 under Wine, and
-# the win32 build (compiled and linked; this machine cannot run 32-bit code).
+# the win32 build (compiled and linked; this machine cannot run 32-bit code); then the two
+# setup programs, the win64 one tested in a fresh Wine prefix with the other win64 tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,7 +11,7 @@ start=$(date +%s)
 jobs=$(nproc)
 
 # Leave no Wine session or virtual display behind.
-trap 'bash scripts/stop-wine.sh build/win64' EXIT
+trap 'bash scripts/stop-wine.sh build/win64; bash scripts/stop-wine.sh build/win64/installer-e2e' EXIT
 
 step() { echo; echo "=== $* ($(( $(date +%s) - start )) s)"; }
 
@@ -20,8 +21,14 @@ for preset in native native-asan native-tsan fuzz win64 win32; do
   cmake --build --preset "$preset" -j "$jobs"
 done
 
+for preset in win64 win32; do
+  step "setup program $preset"
+  cmake --build --preset "$preset" --target tavix_setup
+done
+
 for preset in native native-asan native-tsan fuzz win64; do
   step "test $preset"
   ctest --preset "$preset" --no-tests=ignore
 done
 step "all tests passed"
+ls -1 build/win32/installer/*-setup.exe build/win64/installer/*-setup.exe

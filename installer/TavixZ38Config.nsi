@@ -1,0 +1,343 @@
+; Setup program of the Tavix Z38 keyboard software, built by build-installer.sh with
+;   ARCH     x86 or amd64                 VERSION, VERSION_QUAD  "1.0" and "1.0.0.0"
+;   STAGE    the staged files             OUTFILE  the setup program to write
+;   ICON     the program's icon           DRIVER   defined when STAGE holds the keyboard driver
+; Command line: the setup takes /S (silent) and /D=folder; the uninstaller takes /S and
+; /REMOVEDATA (also remove the profiles, macros and settings, which are kept otherwise).
+
+Unicode true
+Target ${ARCH}-unicode
+SetCompressor /SOLID lzma
+RequestExecutionLevel admin
+ManifestDPIAware true
+
+!include MUI2.nsh
+!include LogicLib.nsh
+!include FileFunc.nsh
+!include WordFunc.nsh
+!include StrFunc.nsh
+!include nsDialogs.nsh
+${StrStr}
+
+!define PRODUCT "Tavix Z38 Keyboard"
+!define PUBLISHER "Tavix"
+!define PROGRAM "TavixZ38Config.exe"
+!define MAIN_WINDOW_TITLE "Tavix Z38 Keybord Driver Program"
+!define MESSAGE_EXIT 0x700
+!define SHORTCUT_FOLDER "$SMPROGRAMS\Tavix Z38"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\TavixZ38Config"
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+!define RUN_VALUE "TavixZ38Config"
+!define TASK_NAME "Tavix Z38 Keyboard"
+!define DATA_KEY "Software\TAVIX"
+!define DRIVER_SERVICE "kvdrvx"
+!define DRIVER_FILE "$SYSDIR\drivers\kvdrvx.sys"
+!define SETUP_MUTEX "TavixZ38Setup"
+
+Name "${PRODUCT}"
+OutFile "${OUTFILE}"
+!if ${ARCH} == amd64
+  InstallDir "$PROGRAMFILES64\Tavix Z38"
+!else
+  InstallDir "$PROGRAMFILES\Tavix Z38"
+!endif
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "${PRODUCT} ${VERSION}"
+ShowInstDetails show
+ShowUninstDetails show
+
+VIProductVersion "${VERSION_QUAD}"
+VIFileVersion "${VERSION_QUAD}"
+VIAddVersionKey /LANG=1033 "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} setup"
+VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!ifdef DRIVER
+  !define CONTENTS "the keyboard's libraries and the simulated keyboard's driver"
+!else
+  !define CONTENTS "the keyboard's libraries"
+!endif
+!define MUI_WELCOMEPAGE_TEXT "This installs the Tavix Z38 keyboard program with its screen capture tool, ${CONTENTS}.$\r$\n$\r$\nThe keyboard program starts at every logon. If it is running now, setup ends it before replacing its files; your profiles, macros and settings are kept.$\r$\n$\r$\n$_CLICK"
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "Start the Tavix Z38 keyboard program now"
+!define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+
+UninstPage custom un.UninstallPage un.UninstallPageLeave
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+; One setup or uninstall at a time, run by an administrator: the program and its data
+; live in Program Files and under HKEY_LOCAL_MACHINE.
+!macro CheckSetupMayRun
+  System::Call 'kernel32::CreateMutexW(p 0, i 0, t "${SETUP_MUTEX}") p .r0 ?e'
+  Pop $1
+  ${If} $1 = 183
+    MessageBox MB_ICONEXCLAMATION "Setup of the ${PRODUCT} software is already running." /SD IDOK
+    SetErrorLevel 1
+    Quit
+  ${EndIf}
+  UserInfo::GetAccountType
+  Pop $0
+  ${If} $0 != "Admin"
+    MessageBox MB_ICONSTOP "Setup needs administrator rights." /SD IDOK
+    SetErrorLevel 740
+    Quit
+  ${EndIf}
+!macroend
+
+; Ends a running program the way it is meant to be ended, with its exit message, and waits
+; for its process (not only its window) so that its files are free. A program that does not
+; end stops the setup: its files cannot be replaced or removed.
+!macro EndRunningProgramFunction un
+Function ${un}EndRunningProgram
+  ${Do}
+    FindWindow $R0 "" "${MAIN_WINDOW_TITLE}"
+    ${If} $R0 == 0
+      ${Break}
+    ${EndIf}
+    DetailPrint "Ending the running keyboard program"
+    System::Call 'user32::GetWindowThreadProcessId(p R0, *i .R1)'
+    System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i R1) p .R2'
+    System::Call 'user32::PostMessageW(p R0, i ${MESSAGE_EXIT}, p 0, p 0)'
+    StrCpy $R3 258
+    ${If} $R2 != 0
+      System::Call 'kernel32::WaitForSingleObject(p R2, i 15000) i .R3'
+      System::Call 'kernel32::CloseHandle(p R2)'
+    ${Else}
+      ${For} $R4 1 30
+        Sleep 500
+        IsWindow $R0 +3
+        StrCpy $R3 0
+        ${Break}
+      ${Next}
+    ${EndIf}
+    ${If} $R3 != 0
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "The Tavix Z38 keyboard program does not end. End it from its menu in the notification area, then choose Retry." /SD IDCANCEL IDRETRY +3
+      DetailPrint "The keyboard program did not end; nothing was changed"
+      Abort
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro EndRunningProgramFunction ""
+!insertmacro EndRunningProgramFunction "un."
+
+!macro StopDriverFunction un
+Function ${un}StopDriver
+  nsExec::ExecToStack '"$SYSDIR\sc.exe" stop ${DRIVER_SERVICE}'
+  Pop $0
+  Pop $0
+FunctionEnd
+!macroend
+
+!ifdef DRIVER
+!insertmacro StopDriverFunction ""
+!insertmacro StopDriverFunction "un."
+
+; The simulated keyboard: a kernel driver that starts with the system, and now.
+Function InstallDriver
+  nsExec::ExecToStack '"$SYSDIR\sc.exe" query ${DRIVER_SERVICE}'
+  Pop $0
+  Pop $1
+  ${If} $0 == 0
+    nsExec::ExecToStack '"$SYSDIR\sc.exe" config ${DRIVER_SERVICE} type= kernel start= auto binPath= "${DRIVER_FILE}"'
+  ${Else}
+    nsExec::ExecToStack '"$SYSDIR\sc.exe" create ${DRIVER_SERVICE} type= kernel start= auto binPath= "${DRIVER_FILE}" DisplayName= "Tavix Z38 keyboard (simulated)"'
+  ${EndIf}
+  Pop $0
+  Pop $1
+  ${If} $0 != 0
+    DetailPrint "The keyboard driver could not be registered (error $0)"
+    Return
+  ${EndIf}
+  nsExec::ExecToStack '"$SYSDIR\sc.exe" start ${DRIVER_SERVICE}'
+  Pop $0
+  Pop $1
+  ${If} $0 == 0
+    DetailPrint "Keyboard driver started"
+  ${Else}
+    DetailPrint "The keyboard driver did not start (error $0); it starts with the next logon"
+  ${EndIf}
+FunctionEnd
+
+Function un.RemoveDriver
+  Call un.StopDriver
+  nsExec::ExecToStack '"$SYSDIR\sc.exe" delete ${DRIVER_SERVICE}'
+  Pop $0
+  Pop $0
+  Delete "${DRIVER_FILE}"
+FunctionEnd
+!endif
+
+; A scheduled task with the highest privileges starts the program at logon without an
+; elevation prompt, which a Run entry cannot do for a program that asks for administrator
+; rights. The task is read back: a scheduler that does not keep its logon trigger (Wine's
+; keeps neither triggers nor actions) gets the Run entry instead, never both.
+Function RegisterStartAtLogon
+  DeleteRegValue HKLM "${RUN_KEY}" "${RUN_VALUE}"
+  ${WordReplace} "$INSTDIR" "&" "&amp;" "+" $R0
+  InitPluginsDir
+  FileOpen $0 "$PLUGINSDIR\task.xml" w
+  FileWriteWord $0 0xFEFF
+  FileWriteUTF16LE $0 '<?xml version="1.0" encoding="UTF-16"?>$\r$\n'
+  FileWriteUTF16LE $0 '<Task version="1.2" xmlns="http://schemas.microsoft.com/windows/2004/02/mit/task">$\r$\n'
+  FileWriteUTF16LE $0 '  <RegistrationInfo><Description>Starts the Tavix Z38 keyboard program at logon.</Description></RegistrationInfo>$\r$\n'
+  FileWriteUTF16LE $0 '  <Triggers><LogonTrigger><Enabled>true</Enabled></LogonTrigger></Triggers>$\r$\n'
+  FileWriteUTF16LE $0 '  <Principals><Principal id="Users"><GroupId>S-1-5-32-545</GroupId><RunLevel>HighestAvailable</RunLevel></Principal></Principals>$\r$\n'
+  FileWriteUTF16LE $0 '  <Settings>$\r$\n'
+  FileWriteUTF16LE $0 '    <MultipleInstancesPolicy>IgnoreNew</MultipleInstancesPolicy>$\r$\n'
+  FileWriteUTF16LE $0 '    <DisallowStartIfOnBatteries>false</DisallowStartIfOnBatteries>$\r$\n'
+  FileWriteUTF16LE $0 '    <StopIfGoingOnBatteries>false</StopIfGoingOnBatteries>$\r$\n'
+  FileWriteUTF16LE $0 '    <ExecutionTimeLimit>PT0S</ExecutionTimeLimit>$\r$\n'
+  FileWriteUTF16LE $0 '    <Priority>4</Priority>$\r$\n'
+  FileWriteUTF16LE $0 '  </Settings>$\r$\n'
+  FileWriteUTF16LE $0 '  <Actions Context="Users"><Exec><Command>$R0\${PROGRAM}</Command><WorkingDirectory>$R0</WorkingDirectory></Exec></Actions>$\r$\n'
+  FileWriteUTF16LE $0 '</Task>$\r$\n'
+  FileClose $0
+  nsExec::ExecToStack '"$SYSDIR\schtasks.exe" /Create /F /TN "${TASK_NAME}" /XML "$PLUGINSDIR\task.xml"'
+  Pop $0
+  Pop $1
+  ${If} $0 == 0
+    nsExec::ExecToStack '"$SYSDIR\schtasks.exe" /Query /TN "${TASK_NAME}" /XML ONE'
+    Pop $0
+    Pop $1
+    ${StrStr} $2 $1 "<LogonTrigger"
+    ${If} $0 == 0
+    ${AndIf} $2 != ""
+      DetailPrint "Start at logon: scheduled task $\"${TASK_NAME}$\""
+      Return
+    ${EndIf}
+    nsExec::ExecToStack '"$SYSDIR\schtasks.exe" /Delete /F /TN "${TASK_NAME}"'
+    Pop $0
+    Pop $0
+  ${EndIf}
+  DetailPrint "Start at logon: the task scheduler keeps no logon task here; using the Run key"
+  WriteRegStr HKLM "${RUN_KEY}" "${RUN_VALUE}" '"$INSTDIR\${PROGRAM}"'
+FunctionEnd
+
+Function WriteUninstallEntry
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PROGRAM},0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  IntFmt $0 "0x%08X" $0
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+FunctionEnd
+
+Function StartProgram
+  SetOutPath "$INSTDIR"
+  Exec '"$INSTDIR\${PROGRAM}"'
+FunctionEnd
+
+Function .onInit
+  !insertmacro CheckSetupMayRun
+FunctionEnd
+
+Section "-Program"
+  SetShellVarContext all
+  Call EndRunningProgram
+!ifdef DRIVER
+  Call StopDriver
+!endif
+  SetOutPath "$INSTDIR"
+  File /r "${STAGE}/files/*.*"
+  WriteUninstaller "$INSTDIR\Uninstall.exe"
+!ifdef DRIVER
+  SetOutPath "$SYSDIR\drivers"
+  File "${STAGE}/driver/kvdrvx.sys"
+  Call InstallDriver
+!endif
+  SetOutPath "$INSTDIR"
+  CreateDirectory "${SHORTCUT_FOLDER}"
+  CreateShortcut "${SHORTCUT_FOLDER}\Tavix Z38 Keyboard.lnk" "$INSTDIR\${PROGRAM}"
+  CreateShortcut "${SHORTCUT_FOLDER}\Uninstall Tavix Z38 Keyboard.lnk" "$INSTDIR\Uninstall.exe"
+  Call RegisterStartAtLogon
+  Call WriteUninstallEntry
+SectionEnd
+
+!include "${STAGE}/installed_files.nsh"
+
+Section "-un.Programs"
+  SetShellVarContext all
+  Call un.EndRunningProgram
+  nsExec::ExecToStack '"$SYSDIR\schtasks.exe" /Delete /F /TN "${TASK_NAME}"'
+  Pop $0
+  Pop $0
+  DeleteRegValue HKLM "${RUN_KEY}" "${RUN_VALUE}"
+!ifdef DRIVER
+  Call un.RemoveDriver
+!endif
+  Delete "${SHORTCUT_FOLDER}\Tavix Z38 Keyboard.lnk"
+  Delete "${SHORTCUT_FOLDER}\Uninstall Tavix Z38 Keyboard.lnk"
+  RMDir "${SHORTCUT_FOLDER}"
+  !insertmacro RemoveInstalledFiles
+  Delete "$INSTDIR\Uninstall.exe"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd
+
+Section /o "-un.User data" SectionUserData
+  RMDir /r "$INSTDIR\profile"
+  Delete "$INSTDIR\skins\languagetype.ini"
+  RMDir "$INSTDIR\skins"
+  DeleteRegKey HKLM "${DATA_KEY}"
+SectionEnd
+
+Section "-un.Folder"
+  RMDir "$INSTDIR"
+SectionEnd
+
+; The one choice of the uninstaller: the user's data stay unless the box is ticked.
+Var RemoveDataBox
+
+Function un.UninstallPage
+  !insertmacro MUI_HEADER_TEXT "Uninstall ${PRODUCT}" "Remove ${PRODUCT} from your computer."
+  nsDialogs::Create 1018
+  Pop $0
+  ${NSD_CreateLabel} 0 0 100% 24u "The programs and all that setup put into $INSTDIR are removed, with the shortcuts and the start at logon."
+  Pop $0
+  ${NSD_CreateLabel} 0 32u 100% 24u "Your profiles, macros, program links and the language you chose stay on this computer, so that a later installation finds them again."
+  Pop $0
+  ${NSD_CreateCheckbox} 0 66u 100% 12u "&Also remove my profiles, macros and settings"
+  Pop $RemoveDataBox
+  ${If} ${SectionIsSelected} ${SectionUserData}
+    ${NSD_Check} $RemoveDataBox
+  ${EndIf}
+  GetDlgItem $0 $HWNDPARENT 1
+  SendMessage $0 ${WM_SETTEXT} 0 "STR:$(^UninstallBtn)"
+  nsDialogs::Show
+FunctionEnd
+
+Function un.UninstallPageLeave
+  ${NSD_GetState} $RemoveDataBox $0
+  ${If} $0 == ${BST_CHECKED}
+    !insertmacro SelectSection ${SectionUserData}
+  ${Else}
+    !insertmacro UnselectSection ${SectionUserData}
+  ${EndIf}
+FunctionEnd
+
+Function un.onInit
+  !insertmacro CheckSetupMayRun
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/REMOVEDATA" $1
+  ${IfNot} ${Errors}
+    !insertmacro SelectSection ${SectionUserData}
+  ${EndIf}
+FunctionEnd

@@ -1,0 +1,674 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <taskschd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// The setup program in a Wine prefix of its own, used as a user or an administrator's
+// script uses it: silent install, the installed program started and ended, a reinstall
+// over the running program, and uninstalling with and without the user's data.
+// The setup's path comes in TAVIX_SETUP; its staged files lie beside it in stage/.
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr UINT kMessageExit = 0x700;
+constexpr wchar_t kMainWindowTitle[] = L"Tavix Z38 Keybord Driver Program";
+constexpr wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TavixZ38Config";
+constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr wchar_t kRunValue[] = L"TavixZ38Config";
+constexpr wchar_t kTaskName[] = L"Tavix Z38 Keyboard";
+constexpr wchar_t kDataKey[] = L"Software\\TAVIX";
+constexpr wchar_t kMacroKey[] = L"Software\\TAVIX\\Z38\\Macro";
+constexpr wchar_t kDriverService[] = L"kvdrvx";
+constexpr wchar_t kVersion[] = TAVIX_VERSION;
+
+fs::path SetupProgram() {
+  wchar_t path[MAX_PATH] = {};
+  GetEnvironmentVariableW(L"TAVIX_SETUP", path, MAX_PATH);
+  return path;
+}
+const fs::path kStage = SetupProgram().parent_path() / "stage";
+
+fs::path KnownFolder(REFKNOWNFOLDERID id) {
+  PWSTR path = nullptr;
+  fs::path result;
+  if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path))) result = path;
+  CoTaskMemFree(path);
+  return result;
+}
+const fs::path kInstallFolder = KnownFolder(FOLDERID_ProgramFiles) / "Tavix Z38";
+const fs::path kProgram = kInstallFolder / "TavixZ38Config.exe";
+const fs::path kShortcutFolder = KnownFolder(FOLDERID_CommonPrograms) / "Tavix Z38";
+const fs::path kDriverFile = KnownFolder(FOLDERID_System) / "drivers" / "kvdrvx.sys";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every file the setup installs, relative to the program folder.
+std::vector<fs::path> StagedFiles() {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(kStage / "files"))
+    if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), kStage / "files"));
+  return files;
+}
+
+bool HasDriver() { return fs::exists(kStage / "driver" / "kvdrvx.sys"); }
+
+std::wstring ReadString(const wchar_t* key, const wchar_t* name) {
+  wchar_t value[1024];
+  DWORD size = sizeof value;
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, key, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) return {};
+  return value;
+}
+
+bool KeyExists(const wchar_t* key) {
+  HKEY opened;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+  RegCloseKey(opened);
+  return true;
+}
+
+bool ValueExists(const wchar_t* key, const wchar_t* name) {
+  return RegGetValueW(HKEY_LOCAL_MACHINE, key, name, RRF_RT_ANY, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+// The images of the processes still running in a job.
+std::wstring RunningImages(HANDLE job) {
+  struct {
+    JOBOBJECT_BASIC_PROCESS_ID_LIST list;
+    ULONG_PTR more[63];
+  } ids{};
+  ids.list.NumberOfAssignedProcesses = 64;
+  std::wstring images;
+  if (!QueryInformationJobObject(job, JobObjectBasicProcessIdList, &ids, sizeof ids, nullptr)) return images;
+  for (DWORD i = 0; i < ids.list.NumberOfProcessIdsInList; ++i) {
+    wchar_t path[MAX_PATH] = L"?";
+    DWORD size = MAX_PATH;
+    if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                                     static_cast<DWORD>(ids.list.ProcessIdList[i]))) {
+      QueryFullProcessImageNameW(process, 0, path, &size);
+      CloseHandle(process);
+    }
+    images += std::wstring(L" ") + path;
+  }
+  return images;
+}
+
+// Runs a command line and waits for it and, unless told otherwise, for every process it
+// starts (the uninstaller copies itself away and runs the copy), calling `whileRunning`
+// now and then; returns its exit code.
+enum class Children { kWait, kLeave };
+DWORD RunAndWait(std::wstring commandLine, Children children = Children::kWait,
+                 const std::function<void()>& whileRunning = {}) {
+  HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                      &startup, &process)) {
+    CloseHandle(job);
+    return static_cast<DWORD>(-1);
+  }
+  AssignProcessToJobObject(job, process.hProcess);
+  ResumeThread(process.hThread);
+  for (auto deadline = std::chrono::steady_clock::now() + 180s;
+       WaitForSingleObject(process.hProcess, 100) == WAIT_TIMEOUT && std::chrono::steady_clock::now() < deadline;)
+    if (whileRunning) whileRunning();
+  DWORD exitCode = static_cast<DWORD>(-1);
+  GetExitCodeProcess(process.hProcess, &exitCode);
+  for (auto deadline = std::chrono::steady_clock::now() + 60s; children == Children::kWait;) {
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+    if (!QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting, sizeof accounting,
+                                   nullptr) ||
+        accounting.ActiveProcesses == 0)
+      break;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ADD_FAILURE() << "still running after " << fs::path(commandLine).string() << ":"
+                    << fs::path(RunningImages(job)).string();
+      break;
+    }
+    if (whileRunning) whileRunning();
+    std::this_thread::sleep_for(100ms);
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  CloseHandle(job);
+  return exitCode;
+}
+
+DWORD RunSetup() { return RunAndWait(L"\"" + SetupProgram().wstring() + L"\" /S"); }
+
+DWORD RunUninstaller(const std::wstring& arguments, const std::function<void()>& whileRunning = {}) {
+  return RunAndWait(L"\"" + (kInstallFolder / "Uninstall.exe").wstring() + L"\" " + arguments, Children::kWait,
+                    whileRunning);
+}
+
+bool Installed() { return KeyExists(kUninstallKey); }
+
+// A window whose text is `text`, searched among the top windows or a window's descendants.
+struct TextSearch {
+  std::wstring_view text;
+  bool prefix;
+  HWND found;
+};
+
+BOOL CALLBACK MatchText(HWND window, LPARAM context) {
+  auto* search = reinterpret_cast<TextSearch*>(context);
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  const std::wstring_view shown(text);
+  if (search->prefix ? !shown.starts_with(search->text) : shown != search->text) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+HWND FindButton(HWND window, std::wstring_view text) {
+  TextSearch search{text, false, nullptr};
+  EnumChildWindows(window, MatchText, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The setup's window: a dialog with a default button whose caption starts with `caption`
+// (pages add to it).
+HWND FindSetupWindow(std::wstring_view caption) {
+  TextSearch search{caption, true, nullptr};
+  EnumWindows(MatchText, reinterpret_cast<LPARAM>(&search));
+  return search.found && GetDlgItem(search.found, IDOK) ? search.found : nullptr;
+}
+
+// Goes through the pages of a setup or uninstaller window as a user does: `onPage` may act
+// on the page shown and hold the click while the page is not complete, then the default
+// button (Next, Install, Uninstall, Finish, Close) is clicked.
+std::function<void()> ClickThrough(const wchar_t* caption, std::function<bool(HWND)> onPage = {}) {
+  return [caption, onPage] {
+    HWND window = FindSetupWindow(caption);
+    if (!window) return;
+    HWND next = GetDlgItem(window, IDOK);
+    if (!next || !IsWindowEnabled(next) || !IsWindowVisible(next)) return;
+    if (onPage && !onPage(window)) return;
+    SendMessageTimeoutW(next, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  };
+}
+
+// A running instance of the program, found by its main window's title as the setup finds it.
+class RunningProgram {
+ public:
+  static RunningProgram Find(std::chrono::milliseconds patience = 15s) {
+    RunningProgram running;
+    for (auto deadline = std::chrono::steady_clock::now() + patience;;) {
+      if (HWND window = FindWindowW(nullptr, kMainWindowTitle)) {
+        DWORD id = 0;
+        GetWindowThreadProcessId(window, &id);
+        running.window_ = window;
+        running.process_ = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+        return running;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) return running;
+      std::this_thread::sleep_for(100ms);
+    }
+  }
+  static RunningProgram Start(const fs::path& program) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::wstring command = L"\"" + program.wstring() + L"\"";
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        program.parent_path().c_str(), &startup, &process))
+      return {};
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return Find();
+  }
+  RunningProgram() = default;
+  RunningProgram(RunningProgram&& other) noexcept
+      : window_(std::exchange(other.window_, nullptr)), process_(std::exchange(other.process_, nullptr)) {}
+  ~RunningProgram() {
+    if (process_) CloseHandle(process_);
+  }
+
+  bool found() const { return process_ != nullptr; }
+  HWND window() const { return window_; }
+  fs::path Image() const {
+    wchar_t path[MAX_PATH];
+    DWORD size = MAX_PATH;
+    return QueryFullProcessImageNameW(process_, 0, path, &size) ? fs::path(path) : fs::path();
+  }
+  bool Ended(std::chrono::milliseconds patience = 0ms) const {
+    return WaitForSingleObject(process_, static_cast<DWORD>(patience.count())) == WAIT_OBJECT_0;
+  }
+  DWORD ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process_, &code);
+    return code;
+  }
+
+ private:
+  HWND window_ = nullptr;
+  HANDLE process_ = nullptr;
+};
+
+void EndRunningProgram() {
+  for (int round = 0; round < 5; ++round) {
+    RunningProgram running = RunningProgram::Find(0ms);
+    if (!running.found()) return;
+    PostMessageW(running.window(), kMessageExit, 0, 0);
+    running.Ended(10s);
+  }
+}
+
+template <class T>
+class ComPointer {
+ public:
+  ~ComPointer() {
+    if (pointer_) pointer_->Release();
+  }
+  T** Out() { return &pointer_; }
+  void** OutVoid() { return reinterpret_cast<void**>(&pointer_); }
+  T* operator->() const { return pointer_; }
+  explicit operator bool() const { return pointer_ != nullptr; }
+
+ private:
+  T* pointer_ = nullptr;
+};
+
+// What the task scheduler keeps of the program's logon task.
+struct LogonTask {
+  bool registered = false;
+  bool logonTrigger = false;
+  bool highestPrivileges = false;
+  std::wstring command;
+};
+
+LogonTask ReadLogonTask(ComPointer<IRegisteredTask>* keep = nullptr) {
+  LogonTask result;
+  ComPointer<ITaskService> service;
+  if (FAILED(CoCreateInstance(CLSID_TaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskService,
+                              service.OutVoid())))
+    return result;
+  VARIANT none{};
+  ComPointer<ITaskFolder> root;
+  ComPointer<IRegisteredTask> task;
+  BSTR rootName = SysAllocString(L"\\");
+  BSTR taskName = SysAllocString(kTaskName);
+  const bool found = SUCCEEDED(service->Connect(none, none, none, none)) &&
+                     SUCCEEDED(service->GetFolder(rootName, root.Out())) &&
+                     SUCCEEDED(root->GetTask(taskName, task.Out()));
+  SysFreeString(rootName);
+  SysFreeString(taskName);
+  if (!found) return result;
+  result.registered = true;
+  ComPointer<ITaskDefinition> definition;
+  if (FAILED(task->get_Definition(definition.Out()))) return result;
+  ComPointer<ITriggerCollection> triggers;
+  LONG count = 0;
+  if (SUCCEEDED(definition->get_Triggers(triggers.Out())) && SUCCEEDED(triggers->get_Count(&count))) {
+    for (LONG i = 1; i <= count; ++i) {
+      ComPointer<ITrigger> trigger;
+      TASK_TRIGGER_TYPE2 type{};
+      if (SUCCEEDED(triggers->get_Item(i, trigger.Out())) && SUCCEEDED(trigger->get_Type(&type)) &&
+          type == TASK_TRIGGER_LOGON)
+        result.logonTrigger = true;
+    }
+  }
+  ComPointer<IPrincipal> principal;
+  TASK_RUNLEVEL_TYPE level{};
+  result.highestPrivileges = SUCCEEDED(definition->get_Principal(principal.Out())) &&
+                             SUCCEEDED(principal->get_RunLevel(&level)) && level == TASK_RUNLEVEL_HIGHEST;
+  ComPointer<IActionCollection> actions;
+  ComPointer<IAction> action;
+  ComPointer<IExecAction> exec;
+  BSTR path = nullptr;
+  if (SUCCEEDED(definition->get_Actions(actions.Out())) && SUCCEEDED(actions->get_Item(1, action.Out())) &&
+      SUCCEEDED(action->QueryInterface(IID_IExecAction, exec.OutVoid())) && SUCCEEDED(exec->get_Path(&path)) &&
+      path) {
+    result.command = path;
+    SysFreeString(path);
+  }
+  if (keep) task->QueryInterface(IID_IRegisteredTask, keep->OutVoid());
+  return result;
+}
+
+struct DriverService {
+  bool registered = false;
+  DWORD type = 0;
+  DWORD start = 0;
+  DWORD state = 0;
+};
+
+DriverService ReadDriverService() {
+  DriverService result;
+  SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT);
+  SC_HANDLE service = manager ? OpenServiceW(manager, kDriverService, SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS)
+                              : nullptr;
+  if (service) {
+    result.registered = true;
+    std::vector<BYTE> buffer(8192);
+    DWORD needed = 0;
+    if (QueryServiceConfigW(service, reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data()),
+                            static_cast<DWORD>(buffer.size()), &needed)) {
+      const auto* config = reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data());
+      result.type = config->dwServiceType;
+      result.start = config->dwStartType;
+    }
+    SERVICE_STATUS status{};
+    if (QueryServiceStatus(service, &status)) result.state = status.dwCurrentState;
+    CloseServiceHandle(service);
+  }
+  if (manager) CloseServiceHandle(manager);
+  return result;
+}
+
+bool KeyboardReachable() {
+  HANDLE device = CreateFileW(L"\\\\.\\kvdrvx", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (device == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(device);
+  return true;
+}
+
+struct Shortcut {
+  fs::path target;
+  fs::path folder;
+};
+
+Shortcut ReadShortcut(const fs::path& file) {
+  Shortcut result;
+  ComPointer<IShellLinkW> link;
+  ComPointer<IPersistFile> persist;
+  wchar_t path[MAX_PATH] = {};
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.OutVoid())) &&
+      SUCCEEDED(link->QueryInterface(IID_IPersistFile, persist.OutVoid())) &&
+      SUCCEEDED(persist->Load(file.c_str(), STGM_READ))) {
+    if (SUCCEEDED(link->GetPath(path, MAX_PATH, nullptr, 0))) result.target = path;
+    if (SUCCEEDED(link->GetWorkingDirectory(path, MAX_PATH))) result.folder = path;
+  }
+  return result;
+}
+
+// What the user leaves beside the program and in the registry: the profiles the program
+// writes at its first start, a macro, and the language chosen.
+struct UserData {
+  std::map<fs::path, std::string> profileFiles;
+  std::string languageSetting;
+};
+
+constexpr BYTE kMacroRecord[] = {'m', 'a', 'c', 'r', 'o', 1, 2, 3};
+
+UserData MakeUserData() {
+  {
+    RunningProgram first = RunningProgram::Start(kProgram);
+    EXPECT_TRUE(first.found());
+    EndRunningProgram();
+  }
+  HKEY key;
+  EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kMacroKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExW(key, L"1", 0, REG_BINARY, kMacroRecord, sizeof kMacroRecord);
+  RegCloseKey(key);
+  const fs::path ini = kInstallFolder / "skins" / "languagetype.ini";
+  WritePrivateProfileStringW(L"languagetype", L"value", L"3", ini.c_str());
+  UserData data;
+  for (const auto& entry : fs::directory_iterator(kInstallFolder / "profile"))
+    data.profileFiles[entry.path().filename()] = ReadFile(entry.path());
+  data.languageSetting = ReadFile(ini);
+  EXPECT_EQ(data.profileFiles.size(), 5u);
+  return data;
+}
+
+void ExpectUserDataKept(const UserData& data) {
+  for (const auto& [name, bytes] : data.profileFiles)
+    EXPECT_EQ(ReadFile(kInstallFolder / "profile" / name), bytes) << name;
+  EXPECT_EQ(ReadFile(kInstallFolder / "skins" / "languagetype.ini"), data.languageSetting);
+  BYTE record[sizeof kMacroRecord] = {};
+  DWORD size = sizeof record;
+  EXPECT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, kMacroKey, L"1", RRF_RT_REG_BINARY, nullptr, record, &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(std::string(record, record + size), std::string(std::begin(kMacroRecord), std::end(kMacroRecord)));
+  EXPECT_TRUE(KeyExists(L"Software\\TAVIX\\Z38\\Profile"));
+}
+
+class Setup : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    // Under Wine the desktop's process starts with the first window of a session: let it
+    // start for us, not as a child of a setup whose processes are waited for.
+    GetDesktopWindow();
+  }
+  static void TearDownTestSuite() { CoUninitialize(); }
+  void SetUp() override { ASSERT_TRUE(fs::exists(SetupProgram())) << "TAVIX_SETUP: " << SetupProgram(); }
+  void TearDown() override { EndRunningProgram(); }
+
+  static void EnsureInstalled() {
+    if (!Installed()) {
+      ASSERT_EQ(RunSetup(), 0u);
+    }
+  }
+};
+
+TEST_F(Setup, SilentInstallPutsFilesStartAtLogonAndUninstallEntryInPlace) {
+  if (Installed()) RunUninstaller(L"/S /REMOVEDATA");
+  ASSERT_FALSE(fs::exists(kInstallFolder));
+
+  ASSERT_EQ(RunSetup(), 0u);
+
+  uintmax_t stagedBytes = 0;
+  for (const fs::path& file : StagedFiles()) {
+    EXPECT_EQ(ReadFile(kInstallFolder / file), ReadFile(kStage / "files" / file)) << file;
+    stagedBytes += fs::file_size(kStage / "files" / file);
+  }
+  for (const char* name : {"TavixZ38Config.exe", "InputTap.dll", "DevProbe.dll", "Uninstall.exe"})
+    EXPECT_TRUE(fs::exists(kInstallFolder / name)) << name;
+  EXPECT_TRUE(fs::exists(kInstallFolder / "language" / "en.xml"));
+  EXPECT_TRUE(fs::is_directory(kInstallFolder / "skins"));
+  EXPECT_FALSE(fs::exists(kInstallFolder / "skins" / "languagetype.ini"));
+
+  const std::wstring folder = kInstallFolder.wstring();
+  const std::pair<const wchar_t*, std::wstring> entry[] = {
+      {L"DisplayName", L"Tavix Z38 Keyboard"},
+      {L"DisplayVersion", kVersion},
+      {L"Publisher", L"Tavix"},
+      {L"InstallLocation", folder},
+      {L"DisplayIcon", folder + L"\\TavixZ38Config.exe,0"},
+      {L"UninstallString", L"\"" + folder + L"\\Uninstall.exe\""},
+      {L"QuietUninstallString", L"\"" + folder + L"\\Uninstall.exe\" /S"},
+  };
+  for (const auto& [name, value] : entry) EXPECT_EQ(ReadString(kUninstallKey, name), value) << name;
+  DWORD sizeInKb = 0;
+  DWORD size = sizeof sizeInKb;
+  ASSERT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, kUninstallKey, L"EstimatedSize", RRF_RT_REG_DWORD, nullptr, &sizeInKb,
+                         &size),
+            ERROR_SUCCESS);
+  EXPECT_GE(sizeInKb, stagedBytes / 1024);
+  EXPECT_LE(sizeInKb, stagedBytes / 1024 + 512);  // the uninstaller and rounding
+
+  // The program starts at logon through exactly one way: the elevated logon task, or the
+  // Run entry where the task scheduler does not keep a logon task.
+  const LogonTask task = ReadLogonTask();
+  if (task.registered) {
+    EXPECT_TRUE(task.logonTrigger);
+    EXPECT_TRUE(task.highestPrivileges);
+    EXPECT_EQ(fs::path(task.command), kProgram);
+    EXPECT_FALSE(ValueExists(kRunKey, kRunValue));
+  } else {
+    EXPECT_EQ(ReadString(kRunKey, kRunValue), L"\"" + kProgram.wstring() + L"\"");
+  }
+
+  EXPECT_TRUE(fs::exists(kShortcutFolder / "Tavix Z38 Keyboard.lnk"));
+  EXPECT_TRUE(fs::exists(kShortcutFolder / "Uninstall Tavix Z38 Keyboard.lnk"));
+
+  if (HasDriver()) {
+    const DriverService driver = ReadDriverService();
+    EXPECT_TRUE(driver.registered);
+    EXPECT_EQ(driver.type, static_cast<DWORD>(SERVICE_KERNEL_DRIVER));
+    EXPECT_EQ(driver.start, static_cast<DWORD>(SERVICE_AUTO_START));
+    EXPECT_EQ(driver.state, static_cast<DWORD>(SERVICE_RUNNING));
+    EXPECT_EQ(ReadFile(kDriverFile), ReadFile(kStage / "driver" / "kvdrvx.sys"));
+    EXPECT_TRUE(KeyboardReachable());
+  }
+}
+
+TEST_F(Setup, InstalledProgramStartsAsItsShortcutSaysAndEndsOnItsExitMessage) {
+  EnsureInstalled();
+  const Shortcut shortcut = ReadShortcut(kShortcutFolder / "Tavix Z38 Keyboard.lnk");
+  EXPECT_EQ(shortcut.target, kProgram);
+  EXPECT_EQ(shortcut.folder, kInstallFolder);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::wstring command = L"\"" + shortcut.target.wstring() + L"\"";
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             shortcut.folder.c_str(), &startup, &process));
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  RunningProgram running = RunningProgram::Find();
+  ASSERT_TRUE(running.found());
+  EXPECT_EQ(running.Image(), kProgram);
+  // It runs from Program Files with its data beside it.
+  for (int profile = 1; profile <= 5; ++profile)
+    EXPECT_TRUE(fs::exists(kInstallFolder / "profile" / (std::to_string(profile) + ".cfg"))) << profile;
+
+  PostMessageW(running.window(), kMessageExit, 0, 0);
+  ASSERT_TRUE(running.Ended(10s));
+  EXPECT_EQ(running.ExitCode(), 0u);
+  EXPECT_EQ(FindWindowW(nullptr, kMainWindowTitle), nullptr);
+}
+
+TEST_F(Setup, SetupWithItsPagesOffersToStartTheProgramAtTheEnd) {
+  EndRunningProgram();
+  bool offered = false;
+  const auto finishPage = [&offered](HWND window) {
+    wchar_t button[64] = {};
+    GetWindowTextW(GetDlgItem(window, IDOK), button, 64);
+    if (std::wstring_view(button) != L"&Finish") return true;
+    // The page is complete when it is shown.
+    HWND box = FindButton(window, L"Start the Tavix Z38 keyboard program now");
+    if (!box || !IsWindowVisible(box)) return false;
+    offered = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return true;
+  };
+  // The program it starts is its child: wait for the setup alone.
+  ASSERT_EQ(RunAndWait(L"\"" + SetupProgram().wstring() + L"\"", Children::kLeave,
+                       ClickThrough(L"Tavix Z38 Keyboard Setup", finishPage)),
+            0u);
+  EXPECT_TRUE(offered);
+  RunningProgram running = RunningProgram::Find();
+  ASSERT_TRUE(running.found());
+  EXPECT_EQ(running.Image(), kProgram);
+}
+
+TEST_F(Setup, LogonStartsTheInstalledProgram) {
+  EnsureInstalled();
+  EndRunningProgram();
+  ComPointer<IRegisteredTask> task;
+  if (ReadLogonTask(&task).registered) {
+    VARIANT none{};
+    ASSERT_TRUE(SUCCEEDED(task->Run(none, nullptr)));
+  } else {
+    // Wine replays a logon with wineboot: it runs the Run entries.
+    ASSERT_EQ(RunAndWait(L"wineboot.exe", Children::kLeave), 0u);
+  }
+  RunningProgram running = RunningProgram::Find(30s);
+  ASSERT_TRUE(running.found());
+  EXPECT_EQ(running.Image(), kProgram);
+}
+
+TEST_F(Setup, ReinstallEndsTheRunningProgramReplacesItsFilesAndKeepsTheUserData) {
+  EnsureInstalled();
+  const UserData data = MakeUserData();
+  // Marks on the old files: a program with a trailing block still runs.
+  const fs::path language = fs::path("language") / "en.xml";
+  WriteFile(kProgram, ReadFile(kProgram) + "old build");
+  WriteFile(kInstallFolder / language, "<old/>");
+  RunningProgram running = RunningProgram::Start(kProgram);
+  ASSERT_TRUE(running.found());
+
+  ASSERT_EQ(RunSetup(), 0u);
+
+  ASSERT_TRUE(running.Ended());
+  EXPECT_EQ(running.ExitCode(), 0u) << "ended by its exit message, not killed";
+  EXPECT_EQ(ReadFile(kProgram), ReadFile(kStage / "files" / "TavixZ38Config.exe"));
+  EXPECT_EQ(ReadFile(kInstallFolder / language), ReadFile(kStage / "files" / language));
+  ExpectUserDataKept(data);
+}
+
+struct UninstallCase {
+  const char* name;
+  const wchar_t* arguments;  // nothing: with its page, where the box is ticked
+  bool dataKept;
+};
+
+class Uninstall : public Setup, public testing::WithParamInterface<UninstallCase> {};
+
+TEST_P(Uninstall, EndsTheProgramAndRemovesEverythingButTheUserDataUnlessAsked) {
+  EnsureInstalled();
+  const UserData data = MakeUserData();
+  RunningProgram running = RunningProgram::Start(kProgram);
+  ASSERT_TRUE(running.found());
+
+  if (*GetParam().arguments) {
+    RunUninstaller(GetParam().arguments);
+  } else {
+    bool ticked = false;
+    RunUninstaller(L"", ClickThrough(L"Tavix Z38 Keyboard Uninstall", [&ticked](HWND window) {
+                     if (ticked) return true;
+                     HWND box = FindButton(window, L"&Also remove my profiles, macros and settings");
+                     if (!box || !IsWindowVisible(box)) return false;
+                     SendMessageW(box, BM_CLICK, 0, 0);
+                     ticked = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+                     return ticked;
+                   }));
+    EXPECT_TRUE(ticked);
+  }
+
+  ASSERT_TRUE(running.Ended());
+  EXPECT_EQ(running.ExitCode(), 0u);
+  for (const fs::path& file : StagedFiles()) EXPECT_FALSE(fs::exists(kInstallFolder / file)) << file;
+  EXPECT_FALSE(fs::exists(kInstallFolder / "Uninstall.exe"));
+  EXPECT_FALSE(Installed());
+  EXPECT_FALSE(ReadLogonTask().registered);
+  EXPECT_FALSE(ValueExists(kRunKey, kRunValue));
+  EXPECT_FALSE(fs::exists(kShortcutFolder));
+  if (HasDriver()) {
+    EXPECT_FALSE(ReadDriverService().registered);
+    EXPECT_FALSE(fs::exists(kDriverFile));
+  }
+
+  if (GetParam().dataKept) {
+    ExpectUserDataKept(data);
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::recursive_directory_iterator(kInstallFolder))
+      if (entry.is_regular_file()) left.push_back(fs::relative(entry.path(), kInstallFolder));
+    EXPECT_EQ(left.size(), data.profileFiles.size() + 1) << "only the profiles and the language setting";
+  } else {
+    EXPECT_FALSE(fs::exists(kInstallFolder));
+    EXPECT_FALSE(KeyExists(kDataKey));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Setup, Uninstall,
+                         testing::Values(UninstallCase{"SilentKeepingUserData", L"/S", true},
+                                         UninstallCase{"SilentRemovingUserData", L"/S /REMOVEDATA", false},
+                                         UninstallCase{"TickingTheBoxRemovesUserData", L"", false}),
+                         [](const testing::TestParamInfo<UninstallCase>& info) { return info.param.name; });
+
+}  // namespace
