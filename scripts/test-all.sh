@@ -30,5 +30,8 @@ for preset in native native-asan native-tsan fuzz win64; do
   step "test $preset"
   ctest --preset "$preset" --no-tests=ignore
 done
+# The user guide's pictures are the screenshots the end-to-end tests just took.
+step "user guide pictures"
+bash scripts/guide-pictures.sh build/win64
 step "all tests passed"
 ls -1 build/win32/installer/*-setup.exe build/win64/installer/*-setup.exe

@@ -78,6 +78,16 @@ def shot(name):
     return path
 
 
+def shot_window(name, title=TITLE, margin=0):
+    """A screenshot cut to one window (and a margin around it), for the user guide."""
+    w = window(title)
+    path = shot(name)
+    if w is not None:
+        x, y, width, height = w[1] - margin, w[2] - margin, w[3] + 2 * margin, w[4] + 2 * margin
+        run(["convert", path, "-crop", "%dx%d+%d+%d" % (width, height, max(0, x), max(0, y)), "+repage", path])
+    return path
+
+
 def winepath(path):
     return run(["/usr/lib/wine/wine64", "winepath", "-w", path], env=quick_env()).stdout.strip()
 
@@ -556,6 +566,65 @@ def case_hover_shows_action_text(work):
     program.stop()
 
 
+def case_guide_pictures(work):
+    """The windows a user meets, as the user guide shows them."""
+    folder = program_folder(work)
+    probe("reg-delete", "Software\\TAVIX")
+    program = Program(folder, clean=False)
+    program.wait_started()
+    program.stop()
+    matrix = bytearray(reg(PROFILE_KEY + "0", "Matrix"))
+    for position, code in ((50, 0x00060100), (58, 0x00190100), (81, 0x00E20004), (19, 0x003D0400)):
+        matrix[position * 4:position * 4 + 4] = struct.pack("<I", code)  # A copy, S paste, F1 mute, G1 close
+    reg_set(PROFILE_KEY + "0", "Matrix", bytes(matrix))
+    os.remove(os.path.join(folder, "profile", "1.cfg"))
+    program = Program(folder, clean=False)
+    program.wait_started()
+    program.show()
+    x0, y0 = program.origin()
+    xdo("mousemove", x0 + PAGE[0] + (KEY_A[0] + KEY_A[2]) // 2, y0 + PAGE[1] + (KEY_A[1] + KEY_A[3]) // 2)
+    time.sleep(1.0)
+    shot_window("guide-keyboard")
+    for tab, name in ((1, "lighting"), (2, "macros"), (3, "support")):
+        program.click(TABS[tab], page=False)
+        time.sleep(0.8)
+        shot_window("guide-" + name)
+    program.click(TABS[0], page=False)
+    program.click((37, 497))  # the language button
+    time.sleep(1.0)
+    shot_window("guide-language-list", margin=0)
+    full = shot("guide-language-list")
+    run(["convert", full, "-crop", "420x420+%d+%d" % (x0, y0 + PAGE[1] + 497 - 380), "+repage", full])
+    xdo("key", "Escape")
+    program.click((600, 40))  # somewhere neutral closes the list
+    probe("post", TITLE, "0x112", "16")  # the system menu's About entry
+    if wait(lambda: window("About TavixZ91KbConfig") is not None, 5):
+        time.sleep(0.5)
+        shot_window("guide-about", "About TavixZ91KbConfig", margin=4)
+        probe("post", "About TavixZ91KbConfig", "0x10")
+    program.click(KEY_A)
+    if wait(lambda: window("TavixZ91Setting") is not None, 5):
+        time.sleep(0.8)
+        shot_window("guide-key-setting", "TavixZ91Setting")
+        xdo("key", "Escape")
+        wait(lambda: window("TavixZ91Setting") is None, 5)
+    program.click(APPLY)
+    if wait(lambda: window("ProgressDlg.") is not None, 5, 0.05):
+        shot_window("guide-progress", "ProgressDlg.")
+    wait(lambda: window("ProgressDlg.") is None, 60)
+    icon = wait(tray_icon, 10)
+    probe("post", TITLE, "0x706")
+    time.sleep(0.5)
+    xdo("mousemove", *icon)
+    xdo("click", 3)
+    menu = wait(tray_menu, 10)
+    if menu:
+        full = shot("guide-tray-menu")
+        run(["convert", full, "-crop", "200x120+0+0", "+repage", full])
+        xdo("key", "Escape")
+    program.stop()
+
+
 CASES = [
     case_start_tray_show_hide_exit,
     case_exit_messages,
@@ -567,6 +636,7 @@ CASES = [
     case_device_arrival_and_removal,
     case_restore_profile,
     case_hover_shows_action_text,
+    case_guide_pictures,
 ]
 
 
