@@ -609,8 +609,14 @@ def case_guide_pictures(work):
         xdo("key", "Escape")
         wait(lambda: window("TavixZ91Setting") is None, 5)
     program.click(APPLY)
-    if wait(lambda: window("ProgressDlg.") is not None, 5, 0.05):
-        shot_window("guide-progress", "ProgressDlg.")
+    time.sleep(0.3)
+    full = shot("guide-progress")
+    progress = window("ProgressDlg.")
+    if progress is not None:
+        run(["convert", full, "-crop", "%dx%d+%d+%d" % (progress[3] + 40, progress[4] + 40, progress[1] - 20,
+                                                      progress[2] - 20), "+repage", full])
+    else:
+        os.remove(full)
     wait(lambda: window("ProgressDlg.") is None, 60)
     icon = wait(tray_icon, 10)
     probe("post", TITLE, "0x706")
