@@ -17,7 +17,7 @@ bool LoadPictureFile(const wchar_t* path, CBitmap& target, int& width, int& heig
   // Skins are plain bitmap files: the system loader reads them many times faster than the
   // picture decoder, which is kept for the other formats.
   if (HBITMAP bitmap = static_cast<HBITMAP>(
-          ::LoadImageW(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION))) {
+          ::LoadImageW(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE))) {
     BITMAP info{};
     ::GetObjectW(bitmap, sizeof info, &info);
     target.Attach(bitmap);

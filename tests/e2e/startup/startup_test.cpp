@@ -74,6 +74,15 @@ class RunningProgram {
   PROCESS_INFORMATION process_{};
 };
 
+// The window takes its title before it prepares the profiles: wait for what it writes last.
+bool WaitForProfileFiles() {
+  for (int i = 0; i < 200; ++i) {
+    if (fs::exists(kBin / "profile" / "5.cfg") && fs::file_size(kBin / "profile" / "5.cfg") == 84620) return true;
+    Sleep(50);
+  }
+  return false;
+}
+
 class Startup : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -87,6 +96,7 @@ TEST_F(Startup, CleanFirstStartCreatesProfilesAndFiles) {
   ASSERT_TRUE(program.started());
   HWND window = program.WaitForMainWindow();
   ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForProfileFiles());
 
   const KeyMap factory = BuildFactoryKeyMap();
   const auto* factoryBytes = reinterpret_cast<const uint8_t*>(factory.data());
@@ -126,6 +136,7 @@ TEST_F(Startup, ProfileFileWinsOverTheRegistryAndCloseEnds) {
   RunningProgram program;
   HWND window = program.WaitForMainWindow();
   ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitForProfileFiles());
   const auto matrix = ReadValue(L"Software\\TAVIX\\Z38\\Profile\\2", L"Matrix");
   ASSERT_EQ(matrix.size(), 640u);
   EXPECT_EQ(matrix[0], 0x0F);
