@@ -10,21 +10,53 @@
 
 #include "controls/popup_layout.h"
 
+namespace {
+// A device-independent bitmap file without compression, converted into a 32-bit top-down
+// section; nullptr for anything else.
+HBITMAP BitmapFromFileBytes(const BYTE* data, DWORD size) {
+  if (data == nullptr || size < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return nullptr;
+  BITMAPFILEHEADER file{};
+  std::memcpy(&file, data, sizeof file);
+  BITMAPINFOHEADER header{};
+  std::memcpy(&header, data + sizeof file, sizeof header);
+  if (file.bfType != 0x4D42 || header.biSize < sizeof header || header.biPlanes != 1) return nullptr;
+  if (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS) return nullptr;
+  const int bits = header.biBitCount;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return nullptr;
+  const LONG width = header.biWidth;
+  const LONG rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+  if (width <= 0 || rows <= 0 || width > 32768 || rows > 32768) return nullptr;
+  const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bits) + 31) / 32) * 4;
+  if (file.bfOffBits >= size || stride * static_cast<std::uint64_t>(rows) > size - file.bfOffBits) return nullptr;
+  // The colour table and masks follow the header; they must lie inside the file too.
+  std::vector<BYTE> info(data + sizeof file, data + file.bfOffBits);
+  if (info.size() < header.biSize) return nullptr;
+  BITMAPINFO target{};
+  target.bmiHeader.biSize = sizeof target.bmiHeader;
+  target.bmiHeader.biWidth = width;
+  target.bmiHeader.biHeight = -rows;
+  target.bmiHeader.biPlanes = 1;
+  target.bmiHeader.biBitCount = 32;
+  target.bmiHeader.biCompression = BI_RGB;
+  void* pixels = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(nullptr, &target, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  if (bitmap == nullptr) return nullptr;
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  const int copied = ::SetDIBits(dc, bitmap, 0, static_cast<UINT>(rows), data + file.bfOffBits,
+                                 reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
+  ::DeleteDC(dc);
+  if (copied != rows) {
+    ::DeleteObject(bitmap);
+    return nullptr;
+  }
+  return bitmap;
+}
+}  // namespace
+
 bool LoadPictureFile(const wchar_t* path, CBitmap& target, int& width, int& height) {
   target.DeleteObject();
   width = 0;
   height = 0;
-  // Skins are plain bitmap files: the system loader reads them many times faster than the
-  // picture decoder, which is kept for the other formats.
-  if (HBITMAP bitmap = static_cast<HBITMAP>(
-          ::LoadImageW(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE))) {
-    BITMAP info{};
-    ::GetObjectW(bitmap, sizeof info, &info);
-    target.Attach(bitmap);
-    width = info.bmWidth;
-    height = std::abs(info.bmHeight);
-    return true;
-  }
   HANDLE file = ::CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   const DWORD size = ::GetFileSize(file, nullptr);
@@ -41,6 +73,19 @@ bool LoadPictureFile(const wchar_t* path, CBitmap& target, int& width, int& heig
     if (block != nullptr) ::GlobalFree(block);
     return false;
   }
+  // Skins are plain bitmap files: decoding them here is many times faster than the picture
+  // decoder, which is kept for the other formats. Both row orders are read.
+  if (HBITMAP bitmap = BitmapFromFileBytes(static_cast<const BYTE*>(::GlobalLock(block)), size)) {
+    ::GlobalUnlock(block);
+    ::GlobalFree(block);
+    BITMAP info{};
+    ::GetObjectW(bitmap, sizeof info, &info);
+    target.Attach(bitmap);
+    width = info.bmWidth;
+    height = std::abs(info.bmHeight);
+    return true;
+  }
+  ::GlobalUnlock(block);
   IStream* stream = nullptr;
   if (FAILED(::CreateStreamOnHGlobal(block, TRUE, &stream))) {
     ::GlobalFree(block);
