@@ -5,6 +5,7 @@
 set -u
 cd "$(dirname "$0")/.."
 build=${1:-build/win64}
+mkdir -p docs/pictures
 for name in $(grep -o 'pictures/[A-Za-z0-9_-]*\.png' docs/user-guide.md | sort -u | sed 's|pictures/||'); do
   found=""
   for source in "$build/e2e-shots/$name" "$build/.wine-state/$name"; do
