@@ -11,8 +11,8 @@
 #include "controls/popup_layout.h"
 
 namespace {
-// A device-independent bitmap file without compression, converted into a 32-bit top-down
-// section; nullptr for anything else.
+// A device-independent bitmap file without compression as a DIB section (other depths are
+// converted to 32 bits); nullptr for anything else.
 HBITMAP BitmapFromFileBytes(const BYTE* data, DWORD size) {
   if (data == nullptr || size < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return nullptr;
   BITMAPFILEHEADER file{};
@@ -31,6 +31,19 @@ HBITMAP BitmapFromFileBytes(const BYTE* data, DWORD size) {
   // The colour table and masks follow the header; they must lie inside the file too.
   std::vector<BYTE> info(data + sizeof file, data + file.bfOffBits);
   if (info.size() < header.biSize) return nullptr;
+  // 24- and 32-bit files keep their own format: their rows are copied as they stand.
+  if (header.biCompression == BI_RGB && (bits == 24 || bits == 32)) {
+    BITMAPINFO same{};
+    same.bmiHeader = header;
+    same.bmiHeader.biSize = sizeof same.bmiHeader;
+    same.bmiHeader.biSizeImage = 0;
+    same.bmiHeader.biClrUsed = 0;
+    void* pixels = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(nullptr, &same, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    if (bitmap == nullptr || pixels == nullptr) return bitmap;
+    std::memcpy(pixels, data + file.bfOffBits, static_cast<size_t>(stride * static_cast<std::uint64_t>(rows)));
+    return bitmap;
+  }
   BITMAPINFO target{};
   target.bmiHeader.biSize = sizeof target.bmiHeader;
   target.bmiHeader.biWidth = width;
