@@ -18,7 +18,10 @@ step() { echo; echo "=== $* ($(( $(date +%s) - start )) s)"; }
 for preset in native native-asan native-tsan fuzz win64 win32; do
   step "configure and build $preset"
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  targets=()
+  # TSan runs only the tests labelled "threads": build just those.
+  [ "$preset" = native-tsan ] && targets=(--target device_threads_test)
+  cmake --build --preset "$preset" -j "$jobs" "${targets[@]}"
 done
 
 for preset in win64 win32; do

@@ -101,6 +101,9 @@ void CDlgSupport::CreateButtons() {
     button.SetBitmaps(normal_, over_, down_, normal_, rect.left, rect.top, rect.right, rect.bottom);
     button.SetCaption(Wide(GetText(kCaptions[static_cast<std::size_t>(i)])), 0, 0);
   }
+  // The buttons keep their own copies; only the background is painted from here on.
+  down_.DeleteObject();
+  over_.DeleteObject();
 }
 
 void CDlgSupport::ApplyLanguage() {

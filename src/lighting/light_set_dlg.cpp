@@ -104,6 +104,9 @@ bool CLightSetDlg::OnInitDialog() {
     button.SetBitmaps(normal_, over_, down_, normal_, r.left, r.top, r.right, r.bottom);
     button.SetToolTipText(Wide(GetText(kModeTips[mode])), true);
   }
+  // The buttons keep their own copies; only the background is painted from here on.
+  down_.DeleteObject();
+  over_.DeleteObject();
 
   pickerBand_ = ToRect(kPickerBand);
   return true;

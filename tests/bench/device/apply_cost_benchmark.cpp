@@ -2,6 +2,8 @@
 // the driver's time for 0, 1 and 30 macros, and the cost of encoding one macro.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "../../native/device/apply_fixture.h"
 #include "../../native/device/fake_channel.h"
 #include "device/macro_encoding.h"
@@ -24,12 +26,22 @@ void BM_ApplyWithoutWaits(benchmark::State& state) {
   }
   const KeyMap assigned = setup.profile->keyMap;
   NoNotifier notifier;
+  // The protocol's own waits are the floor no apply can go below; the worker's work comes
+  // on top of them.
+  int64_t floorMs = 0;
+  double workSeconds = 0;
   for (auto _ : state) {
     setup.profile->keyMap = assigned;
     FakeClock clock;
     FakeChannel channel(clock);
+    const auto started = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(RunApply(setup.Job(channel, clock, notifier)));
+    workSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    floorMs = clock.now;
   }
+  const double workMs = state.iterations() > 0 ? workSeconds * 1000.0 / static_cast<double>(state.iterations()) : 0;
+  state.counters["floor_ms"] = static_cast<double>(floorMs);
+  state.counters["ratio_to_floor"] = floorMs > 0 ? (static_cast<double>(floorMs) + workMs) / static_cast<double>(floorMs) : 0;
 }
 BENCHMARK(BM_ApplyWithoutWaits)->Arg(0)->Arg(1)->Arg(30)->Unit(benchmark::kMicrosecond);
 

@@ -58,6 +58,7 @@ def main():
         seconds, process = time_to(["bash", e.LAUNCHER, e.BUILD, e.PROBE, "foreground", "1"], e.BUILD,
                                    "^ShellProbeForeground$")
         empty.append(seconds)
+        empty_memory = private_kib("shell_probe.exe")
         process.wait(30)
         e.wait(lambda: not visible("^ShellProbeForeground$"), 10)
         seconds, process = time_to(["bash", e.LAUNCHER, e.BUILD, os.path.join(folder, "TavixZ38Config.exe")], folder,
@@ -79,6 +80,8 @@ def main():
           (program_median * 1000, ", ".join("%.0f" % (s * 1000) for s in program)))
     print("ratio %.2f (goal <= 1.5)" % (program_median / empty_median))
     print("private memory idle in the tray after showing once: %.1f MB (goal <= 20 MB)" % (memory / 1024.0))
+    print("for comparison, the empty Win32 program's private memory under the same Wine: %.1f MB" %
+          (empty_memory / 1024.0))
 
 
 if __name__ == "__main__":
