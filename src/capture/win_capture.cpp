@@ -252,14 +252,29 @@ LRESULT CWinCapture::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 HBITMAP CWinCapture::ExtractImage() {
   if (::IsRectEmpty(&selection_)) return nullptr;
   if (kind_ == CaptureKind::Desktop) return frozenBitmap_ ? CopyBitmap(frozenBitmap_) : nullptr;
-  ReleaseFrozenImage();
   const int width = selection_.right - selection_.left;
   const int height = selection_.bottom - selection_.top;
   CClientDC screen(nullptr);
   CMemoryDC memory(screen);
   CBitmap picture(::CreateCompatibleBitmap(screen, width, height));
-  if (memory.m_hDC == nullptr || !picture) return nullptr;
-  {
+  if (memory.m_hDC == nullptr || !picture) {
+    ReleaseFrozenImage();
+    return nullptr;
+  }
+  // The picture is cut from the frozen image the user chose on: the screen itself may still
+  // show the overlay's frame and size label while the overlay goes away.
+  bool copied = false;
+  if (frozenBitmap_) {
+    PutBackFrozenBitmap();
+    CMemoryDC source(screen);
+    if (source.m_hDC != nullptr) {
+      CSelectObject from(source, frozenBitmap_);
+      CSelectObject to(memory, picture);
+      copied = ::BitBlt(memory, 0, 0, width, height, source, selection_.left, selection_.top, SRCCOPY) != FALSE;
+    }
+  }
+  ReleaseFrozenImage();
+  if (!copied) {
     CSelectObject select(memory, picture);
     ::BitBlt(memory, 0, 0, width, height, screen, selection_.left, selection_.top, SRCCOPY);
   }
