@@ -11,7 +11,7 @@ start=$(date +%s)
 jobs=$(nproc)
 
 # Leave no Wine session or virtual display behind.
-trap 'bash scripts/stop-wine.sh build/win64; bash scripts/stop-wine.sh build/win64/installer-e2e' EXIT
+trap 'bash scripts/stop-wine.sh build/win64; bash scripts/stop-wine.sh build/win64/installer-e2e; bash scripts/stop-wine.sh build/win64/.wine-state/journeys' EXIT
 
 step() { echo; echo "=== $* ($(( $(date +%s) - start )) s)"; }
 

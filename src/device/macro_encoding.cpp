@@ -17,6 +17,11 @@ class Encoder {
     out_.bytes[2 * k] = flags;
     out_.bytes[2 * k + 1] = VirtualKeyToUsage(static_cast<uint8_t>(virtualKey));
     ++k;
+    lastIsKey_ = true;
+  }
+  void ZeroEntry() {
+    ++k;
+    lastIsKey_ = false;
   }
   // False when the pause does not fit any more: the encoding ends there.
   bool LongPause(PauseUnit unit, uint32_t count) {
@@ -26,15 +31,24 @@ class Encoder {
     out_.bytes[2 * k + 2] = static_cast<uint8_t>(count >> 8);
     out_.bytes[2 * k + 3] = static_cast<uint8_t>(count);
     k += 2;
+    lastIsKey_ = false;
     return true;
   }
-  void FoldIntoLastEntry(uint32_t milliseconds) {
+  // A short pause rides in the delay bits (0-6) of the key entry written last. When there
+  // is no such entry, or the delay would overflow into bit 7 (which tells a release from a
+  // press), the pause cannot fold and has to be written as a long pause.
+  bool FoldIntoLastEntry(uint32_t milliseconds) {
+    if (!lastIsKey_) return false;
     uint8_t& delay = out_.bytes[2 * (k - 1)];
-    delay = static_cast<uint8_t>(delay + ((milliseconds / 10) & 0x7F));
+    const uint32_t sum = (delay & 0x7Fu) + ((milliseconds / 10) & 0x7F);
+    if (sum > 0x7F) return false;
+    delay = static_cast<uint8_t>((delay & 0x80) | sum);
+    return true;
   }
 
  private:
   EncodedMacro& out_;
+  bool lastIsKey_ = false;
 };
 
 }  // namespace
@@ -60,7 +74,7 @@ EncodedMacro EncodeMacro(std::span<const uint8_t> bytes) {
         if (i == 0) {
           fitted = encoder.LongPause(kUnit100ms, (value & 0xFFFF) / 100);
         } else if (value <= 1270) {
-          encoder.FoldIntoLastEntry(value);
+          if (!encoder.FoldIntoLastEntry(value)) fitted = encoder.LongPause(kUnit20ms, value / 20);
         } else if (value <= 1310700) {
           fitted = encoder.LongPause(kUnit20ms, value / 20);
         } else if (value <= 3276750) {
@@ -68,12 +82,12 @@ EncodedMacro EncodeMacro(std::span<const uint8_t> bytes) {
         } else if (value <= 6553500) {
           fitted = encoder.LongPause(kUnit100ms, value / 100);
         } else {
-          ++encoder.k;  // too long for the keyboard: the entry stays zero
+          encoder.ZeroEntry();  // too long for the keyboard
         }
         if (!fitted) i = count;
         break;
       }
-      default: ++encoder.k; break;
+      default: encoder.ZeroEntry(); break;
     }
   }
   encoded.nextEntry = encoder.k;

@@ -122,6 +122,12 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if ((message == WM_DRAWITEM || message == WM_MEASUREITEM) && ReflectOwnerDraw(message, wParam, lParam)) {
     return TRUE;
   }
+  if (message == WM_CTLCOLORLISTBOX) {
+    CWnd* control = FromHandle(reinterpret_cast<HWND>(lParam));
+    if (control != nullptr && control != this) {
+      if (HBRUSH brush = control->CtlColor(reinterpret_cast<HDC>(wParam))) return reinterpret_cast<LRESULT>(brush);
+    }
+  }
   return Default();
 }
 

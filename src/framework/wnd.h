@@ -70,6 +70,12 @@ class CWnd {
   virtual void PostNcDestroy() {}
   // Owner-draw requests, reflected by the parent to the control they concern.
   virtual void DrawItem(DRAWITEMSTRUCT* item) { (void)item; }
+  // The colour request of a list box, reflected by the parent to the list; null lets the
+  // parent answer.
+  virtual HBRUSH CtlColor(HDC dc) {
+    (void)dc;
+    return nullptr;
+  }
 
   // The class registered for windows created without a system class name.
   virtual const wchar_t* OwnClassName() const { return L"TavixWnd"; }

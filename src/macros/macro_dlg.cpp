@@ -1,11 +1,596 @@
 #include "macros/macro_dlg.h"
 
+#include <cwchar>
+
+#include "controls/skin_scroll_bar.h"
+#include "device/hook_library.h"
+#include "dialogs/msg_box.h"
+#include "i18n/text_table.h"
+#include "layout/keyboard_page_layout.h"
+#include "layout/macro_page_layout.h"
+#include "layout/resource_ids.h"
+#include "macros/macro_store.h"
+#include "macros/macro_store_win32.h"
+#include "model/key_codes.h"
+#include "shell/app_state.h"
+
+namespace {
+
+constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS;
+constexpr COLORREF kEditText = RGB(23, 148, 195);
+constexpr COLORREF kEditBack = RGB(15, 15, 15);
+constexpr COLORREF kLabelColour = RGB(160, 175, 190);
+constexpr UINT kLabelFlags = 0x8134;
+
+// The last key event a recording added: kept for the whole run, so a recording that starts
+// with the key that ended the previous one does not take its auto-repeat.
+LastRecordedKey g_lastRecordedKey;
+
+// Enter, Esc, Space and F1 must not reach the page's buttons or the dialog manager (Esc would
+// hide the main window, Space would press the focused button); edits still get them.
+HHOOK g_keyFilter = nullptr;
+HWND g_filteredPage = nullptr;
+
+bool IsEdit(HWND window) {
+  wchar_t className[16] = {};
+  ::GetClassNameW(window, className, 16);
+  return ::_wcsicmp(className, L"Edit") == 0;
+}
+
+LRESULT CALLBACK KeyFilterProc(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && wParam == PM_REMOVE) {
+    MSG* message = reinterpret_cast<MSG*>(lParam);
+    const bool key = message->message == WM_KEYDOWN || message->message == WM_KEYUP;
+    const WPARAM vk = message->wParam;
+    if (key && (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_SPACE || vk == VK_F1) && g_filteredPage != nullptr &&
+        (message->hwnd == g_filteredPage || ::IsChild(g_filteredPage, message->hwnd)) && !IsEdit(message->hwnd)) {
+      message->message = WM_NULL;
+    }
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+
+const wchar_t* Text(StringId id) { return reinterpret_cast<const wchar_t*>(GetText(id).c_str()); }
+
+std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+std::u16string U16(std::wstring_view text) { return std::u16string(text.begin(), text.end()); }
+
+MacroStore* Store() { return TheAppState().macroStore; }
+HookLibrary& Hook() { return TheHookLibrary(); }
+
+void DrawLabel(HDC dc, const std::wstring& text, const Rect& rect) {
+  RECT r = ToRect(rect);
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, kLabelFlags);
+}
+
+}  // namespace
+
+CMacroDlg::~CMacroDlg() {
+  if (m_hWnd != nullptr) DestroyWindow();
+}
+
 bool CMacroDlg::CreatePage(CWnd* keyboardPage) {
   if (!Create(keyboardPage)) return false;
-  ::SetWindowPos(m_hWnd, nullptr, 25, 6, 918, 449, SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SetWindowPos(m_hWnd, nullptr, kMacroPageOrigin.x, kMacroPageOrigin.y, kMacroPageSize.width, kMacroPageSize.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   return true;
 }
 
-void CMacroDlg::StopRecording() {}
+void CMacroDlg::CreateButton(CGDIBitmapBtn& button, const Rect& rect, UINT id, HBITMAP normal, HBITMAP hover,
+                             HBITMAP pressed) {
+  button.Create(ToRect(rect), this, id);
+  button.SetBitmaps(normal, hover, pressed, normal, rect.left, rect.top, rect.right, rect.bottom);
+}
 
-void CMacroDlg::ApplyLanguage() {}
+void CMacroDlg::SetupList(CListBoxEx& list, const Rect& rect, UINT id) {
+  list.SetRowHeight(18);
+  list.SetBackgroundColour(RGB(0, 0, 0));
+  list.SetTextColours(RGB(56, 69, 89), RGB(23, 148, 195), RGB(20, 20, 20));
+  list.EnableRename(true);
+  list.Create(kListStyle, ToRect(rect), this, id);
+  // The skinned bars put a frame between the list and the page; the page stays the one told.
+  list.SetNotifyTarget(m_hWnd, true);
+  if (scrollSkin_) AttachSkinScrollBars(list.m_hWnd, scrollSkin_);
+}
+
+bool CMacroDlg::OnInitDialog() {
+  SetWindowText(L"TavixZ91MacroManager");
+  HINSTANCE module = ::GetModuleHandleW(nullptr);
+  normal_.Attach(::LoadBitmapW(module, MAKEINTRESOURCEW(kMacroPageNormalBitmap)));
+  hover_.Attach(::LoadBitmapW(module, MAKEINTRESOURCEW(kMacroPageHoverBitmap)));
+  pressed_.Attach(::LoadBitmapW(module, MAKEINTRESOURCEW(kMacroPagePressedBitmap)));
+  scrollSkin_.Attach(::LoadBitmapW(module, MAKEINTRESOURCEW(kScrollBarSkinBitmap)));
+  editBrush_.Attach(::CreateSolidBrush(kEditBack));
+  labelFont_.Attach(::CreateFontW(14, 0, 0, 0, 300, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Shell Dlg"));
+
+  // Centred on the parent, as a page of its picture's size; the keyboard page then puts it in place.
+  RECT parent{};
+  if (HWND owner = GetParent()) {
+    ::GetWindowRect(owner, &parent);
+  } else {
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &parent, 0);
+  }
+  ::SetWindowPos(m_hWnd, nullptr, (parent.left + parent.right - kMacroPageSize.width) / 2,
+                 (parent.top + parent.bottom - kMacroPageSize.height) / 2, kMacroPageSize.width,
+                 kMacroPageSize.height, SWP_NOZORDER | SWP_NOACTIVATE);
+
+  CreateButton(record_, kMacroRecordButton, kRecordId, normal_, hover_, pressed_);
+  record_.SetCaption(Text(StringId::str_macro_start), 0, 0);
+  CreateButton(newMacro_, kMacroNewButton, kNewMacroId, normal_, hover_, pressed_);
+  CreateButton(deleteMacro_, kMacroDeleteButton, kDeleteMacroId, normal_, hover_, pressed_);
+  CreateButton(insert_, kMacroInsertButton, kInsertId, normal_, hover_, pressed_);
+  CreateButton(deleteEvent_, kMacroDeleteEventButton, kDeleteEventId, normal_, hover_, pressed_);
+  CreateButton(modify_, kMacroModifyEventButton, kModifyId, normal_, hover_, pressed_);
+  CreateButton(pauseToggle_, kMacroPauseToggle, kPauseToggleId, normal_, hover_, pressed_);
+  pauseToggle_.m_selectable = 1;
+  pauseToggle_.m_ownCaptionRect = 1;
+  pauseToggle_.m_captionRect = ToRect(kMacroPauseToggleCaption);
+  pauseToggle_.m_captionAlign = DT_LEFT;
+  pauseToggle_.SetCaption(Text(StringId::str_macro_insert1), 0, 0);
+  CreateButton(keyChoice_, kMacroKeyChoice, kKeyChoiceId, normal_, hover_, pressed_);
+  keyChoice_.m_selectable = 1;
+  keyChoice_.ShowWindow(SW_HIDE);
+  CreateButton(pauseChoice_, kMacroPauseChoice, kPauseChoiceId, normal_, hover_, pressed_);
+  pauseChoice_.m_selectable = 1;
+  pauseChoice_.ShowWindow(SW_HIDE);
+  CreateButton(ok_, kMacroOkButton, kOkId, normal_, normal_, pressed_);
+  ok_.SetCaption(Text(StringId::str_OK), 0, 0);
+  ok_.ShowWindow(SW_HIDE);
+  CreateButton(upperCover_, kMacroUpperCover, kUpperCoverId, hover_, hover_, hover_);
+  upperCover_.SetBitmaps(hover_, hover_, hover_, hover_, kMacroUpperCover.left, kMacroUpperCover.top,
+                         kMacroUpperCover.right, kMacroUpperCover.bottom);
+  CreateButton(lowerCover_, kMacroLowerCover, kLowerCoverId, hover_, hover_, hover_);
+  lowerCover_.SetBitmaps(hover_, hover_, hover_, hover_, kMacroLowerCover.left, kMacroLowerCover.top,
+                         kMacroLowerCover.right, kMacroLowerCover.bottom);
+  ApplyLanguage();
+
+  repeatEdit_.Create(WS_CHILD | WS_VISIBLE | ES_NUMBER | ES_AUTOHSCROLL, ToRect(kMacroRepeatEdit), this, kRepeatEditId);
+  repeatEdit_.LimitText(5);
+  valueEdit_.Create(WS_CHILD | ES_AUTOHSCROLL, ToRect(kMacroValueEdit), this, kValueEditId);
+  valueEdit_.LimitText(5);
+  for (HWND edit : {repeatEdit_.m_hWnd, valueEdit_.m_hWnd})
+    ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_.Get()), FALSE);
+  SetRepeatText(L"1");
+
+  SetupList(macros_, kMacroList, kMacroListId);
+  SetupList(events_, kMacroEventList, kEventListId);
+  FillMacroList();
+
+  g_filteredPage = m_hWnd;
+  if (g_keyFilter == nullptr)
+    g_keyFilter = ::SetWindowsHookExW(WH_GETMESSAGE, KeyFilterProc, nullptr, ::GetCurrentThreadId());
+  return false;
+}
+
+void CMacroDlg::ApplyLanguage() {
+  record_.SetToolTipText(Text(StringId::str_macro_start), true);
+  newMacro_.SetToolTipText(Text(StringId::str_macro_new), true);
+  deleteMacro_.SetToolTipText(Text(StringId::str_macro_del), true);
+  deleteEvent_.SetToolTipText(Text(StringId::str_macro_delitem), true);
+  insert_.SetToolTipText(Text(StringId::str_macro_insert5), true);
+  modify_.SetToolTipText(Text(StringId::str_macro_modify), true);
+  pauseToggle_.SetToolTipText(Text(StringId::str_macro_insert1), true);
+  keyChoice_.SetToolTipText(Text(StringId::str_macro_insert3), true);
+  pauseChoice_.SetToolTipText(Text(StringId::str_macro_insert4), true);
+  ok_.SetToolTipText(Text(StringId::str_OK), true);
+  if (m_hWnd != nullptr) Invalidate(false);
+}
+
+void CMacroDlg::FillMacroList() {
+  macros_.ResetContent();
+  if (MacroStore* store = Store()) {
+    for (const MacroListEntry& entry : store->Enumerate()) macros_.Add(0, Wide(entry.name).c_str(), entry.id);
+  }
+  currentMacro_ = macros_.GetCurSel();
+  LoadMacro(currentMacro_);
+}
+
+void CMacroDlg::LoadMacro(int row) {
+  events_.ResetContent();
+  LoadedMacro loaded;
+  MacroStore* store = Store();
+  if (row >= 0 && store != nullptr) {
+    if (const auto record = store->Read(static_cast<uint32_t>(macros_.GetItemData(row))))
+      loaded = LoadMacroForEditing(*record);
+  }
+  SetRepeatText(Wide(loaded.repeatText).c_str());
+  for (const EventItem& item : loaded.items) events_.Add(item.type, Wide(item.text).c_str(), item.value);
+}
+
+std::vector<EventItem> CMacroDlg::EventRows() const {
+  std::vector<EventItem> rows;
+  const int count = events_.GetCount();
+  for (int i = 0; i < count; ++i) {
+    const uint32_t data = static_cast<uint32_t>(events_.GetItemData(i));
+    EventItem item;
+    item.type = static_cast<uint8_t>(data >> 24);
+    item.value = data & 0xFFFFFF;
+    item.text = U16(events_.GetText(i));
+    rows.push_back(std::move(item));
+  }
+  return rows;
+}
+
+// Every save goes to the macro whose events the list shows; with none current there is
+// nothing to save into.
+void CMacroDlg::Save() {
+  MacroStore* store = Store();
+  if (store == nullptr || currentMacro_ < 0 || currentMacro_ >= macros_.GetCount()) return;
+  const std::vector<EventItem> rows = EventRows();
+  auto record = BuildMacroRecord(rows, U16(macros_.GetText(currentMacro_)),
+                                 static_cast<uint32_t>(macros_.GetItemData(currentMacro_)), U16(EditText(repeatEdit_)));
+  if (record) store->Save(*record);
+}
+
+void CMacroDlg::SetRepeatText(const wchar_t* text) {
+  writingRepeat_ = true;
+  repeatEdit_.SetWindowText(text);
+  writingRepeat_ = false;
+}
+
+std::wstring CMacroDlg::EditText(HWND edit) const {
+  wchar_t buffer[101] = {};
+  ::GetWindowTextW(edit, buffer, 101);
+  return buffer;
+}
+
+void CMacroDlg::SetStatus(const std::wstring& text) {
+  status_ = text;
+  RECT band = ToRect(kMacroStatusText);
+  ::InvalidateRect(m_hWnd, &band, FALSE);
+}
+
+void CMacroDlg::EndRecording(bool save) {
+  record_.SetCaption(Text(StringId::str_macro_start), 0, 0);
+  record_.Invalidate(false);
+  Hook().StopCapture(true);
+  if (save) Save();
+  recording_ = false;
+}
+
+void CMacroDlg::StopRecording() {
+  if (recording_) EndRecording(true);
+}
+
+void CMacroDlg::OnMacroSelected() {
+  // The notification names the row under the mouse; a keyboard selection differs from it.
+  const int selected = macros_.GetCurSel();
+  if (selected == currentMacro_) return;
+  if (recording_) EndRecording(true);
+  currentMacro_ = selected;
+  LoadMacro(currentMacro_);
+}
+
+void CMacroDlg::OnRecord() {
+  if (macros_.GetCurSel() < 0 || currentMacro_ < 0) return;
+  if (recording_) {
+    EndRecording(true);
+    return;
+  }
+  record_.SetCaption(Text(StringId::str_macro_end), 0, 0);
+  record_.Invalidate(false);
+  events_.ResetContent();
+  recorder_.Start();
+  Hook().StartCapture(m_hWnd);
+  recording_ = true;
+}
+
+LRESULT CMacroDlg::OnKeyEvent(WPARAM key, LPARAM flags) {
+  const uint32_t vk = static_cast<uint32_t>(key);
+  const uint32_t bits = static_cast<uint32_t>(flags);
+  if (IsRepeatedKeyEvent(g_lastRecordedKey, vk, bits)) return 0;
+  if (captureMode_) {
+    valueEdit_.SetWindowText(Wide(GetMacroKeyName(vk)).c_str());
+    capturedKey_ = vk;
+    return 1;
+  }
+  const RecordedRows added = RecordKeyEvent(recorder_, g_lastRecordedKey, vk, bits,
+                                            static_cast<std::size_t>(events_.GetCount()), pauseToggle_.m_selected != 0,
+                                            ::GetTickCount());
+  for (const EventItem& row : added.rows) events_.Add(row.type, Wide(row.text).c_str(), row.value);
+  if (added.warn) ShowMessageBox(Text(StringId::str_macro_msg3));
+  return 1;
+}
+
+void CMacroDlg::OnNewMacro() {
+  // A recording in progress belongs to the macro it was started on: keep it there.
+  if (recording_) EndRecording(true);
+  MacroStore* store = Store();
+  std::vector<uint32_t> listed;
+  for (int i = 0; i < macros_.GetCount(); ++i) listed.push_back(static_cast<uint32_t>(macros_.GetItemData(i)));
+  const uint32_t tick = ::GetTickCount();
+  const uint32_t id = store != nullptr ? store->NewMacroId(tick, listed) : (tick & kMacroIdMask);
+  wchar_t name[64] = {};
+  std::swprintf(name, std::size(name), L"%ls", Text(StringId::str_macro_new));
+  const int row = macros_.Add(0, name, id, true);
+  events_.ResetContent();
+  SetRepeatText(L"1");
+  currentMacro_ = row;
+}
+
+void CMacroDlg::OnDeleteMacro() {
+  const int row = macros_.GetCurSel();
+  if (row >= 0) {
+    const uint32_t id = static_cast<uint32_t>(macros_.GetItemData(row));
+    MacroStore* store = Store();
+    const auto record = store != nullptr ? store->Read(id) : std::nullopt;
+    if (record && MacroRecordView(*record).UseCount() != 0 && ShowMessageBox(Text(StringId::str_macro_msg)) == 1)
+      return;
+    // A recording of the deleted macro ends without being saved anywhere.
+    if (recording_) EndRecording(false);
+    if (record && store != nullptr) {
+      store->Delete(id);
+      FreeMacroUses(TheAppState().profile.macroUse, id);
+    }
+    macros_.DeleteString(row);
+    currentMacro_ = -1;
+  }
+  events_.ResetContent();
+}
+
+void CMacroDlg::OnDeleteEvent() {
+  const int row = events_.GetCurSel();
+  if (row < 0) return;
+  const std::vector<EventItem> rows = EventRows();
+  if (DeleteWouldStartWithPause(rows, row)) {
+    ShowMessageBox(Text(StringId::str_macro_msg2));
+    return;
+  }
+  events_.DeleteString(row);
+  if (events_.GetCount() > 0) Save();
+}
+
+void CMacroDlg::OnInsert() {
+  upperCover_.ShowWindow(SW_HIDE);
+  keyChoice_.ShowWindow(SW_SHOW);
+  pauseChoice_.ShowWindow(SW_SHOW);
+  Invalidate(false);
+}
+
+void CMacroDlg::OpenValuePanel(bool focus) {
+  valueEdit_.SetWindowText(L"");
+  valueEdit_.ShowWindow(SW_SHOW);
+  if (focus) ::SetFocus(valueEdit_);
+  ok_.ShowWindow(SW_SHOW);
+  lowerCover_.ShowWindow(SW_HIDE);
+}
+
+void CMacroDlg::OnKeyChoice() {
+  modifying_ = false;
+  keyChoice_.SetCheck(1);
+  pauseChoice_.SetCheck(0);
+  OpenValuePanel(false);
+  SetStatus(Text(StringId::str_macro_editor));
+  Hook().StartCapture(m_hWnd);
+  captureMode_ = true;
+}
+
+void CMacroDlg::OnPauseChoice() {
+  modifying_ = false;
+  pauseChoice_.SetCheck(1);
+  keyChoice_.SetCheck(0);
+  OpenValuePanel(true);
+  SetStatus(Text(StringId::str_macro_del));
+  Hook().SetHookStatus(false);
+  captureMode_ = false;
+}
+
+void CMacroDlg::CloseInsertPanel() {
+  keyChoice_.SetCheck(0);
+  pauseChoice_.SetCheck(0);
+  keyChoice_.ShowWindow(SW_HIDE);
+  pauseChoice_.ShowWindow(SW_HIDE);
+  upperCover_.ShowWindow(SW_SHOW);
+}
+
+void CMacroDlg::CloseValuePanel() {
+  valueEdit_.ShowWindow(SW_HIDE);
+  ok_.ShowWindow(SW_HIDE);
+  lowerCover_.ShowWindow(SW_SHOW);
+  SetStatus(L"");
+}
+
+void CMacroDlg::OnModify() {
+  // The value panel now belongs to Modify: a choice left open in the insert panel must not
+  // turn the OK into an insert.
+  modifying_ = true;
+  if (captureMode_) {
+    Hook().SetHookStatus(false);  // a key choice was capturing; the digits typed now are no key
+    captureMode_ = false;
+  }
+  CloseInsertPanel();
+  OpenValuePanel(true);
+  SetStatus(Text(StringId::str_macro_editor));
+  const int row = events_.GetCurSel();
+  if (row < 0) return;
+  const int type = static_cast<int>(events_.GetItemData(row) >> 24);
+  if (type == kItemPress || type == kItemRelease) {
+    HookLibrary& hook = Hook();
+    if (!hook.IsHooked()) hook.InstallHook();
+    hook.SetParentWindow(m_hWnd);
+    hook.SetFilterKey();
+    hook.SetHookStatus(true);
+    captureMode_ = true;
+  }
+}
+
+void CMacroDlg::OnOk() {
+  const int row = events_.GetCurSel();
+  const std::vector<EventItem> rows = EventRows();
+  const std::u16string value = U16(EditText(valueEdit_));
+  if (modifying_) {
+    if (row >= 0) {
+      const EventItem& selected = rows[static_cast<std::size_t>(row)];
+      if (selected.type == kItemPress || selected.type == kItemRelease) {
+        Hook().SetHookStatus(false);
+        captureMode_ = false;
+        if (capturedKey_ != 0) {
+          const EventItem item = MakeEventItem(static_cast<EventItemType>(selected.type), capturedKey_);
+          events_.Replace(row, item.type, Wide(item.text).c_str(), item.value);
+        }
+      } else if (selected.type == kItemPause) {
+        if (const auto typed = ParsePauseText(value, false)) {
+          const EventItem item = MakeEventItem(kItemPause, ModifiedPauseValue(*typed));
+          events_.Replace(row, item.type, Wide(item.text).c_str(), item.value);
+        }
+      }
+      CloseValuePanel();
+      modifying_ = false;
+    }
+  } else if (pauseChoice_.m_selected != 0 && row == 0) {
+    ShowMessageBox(Text(StringId::str_macro_msg2));
+  } else {
+    if (row < 0) {
+      Hook().StopCapture(true);
+    } else if (keyChoice_.m_selected != 0) {
+      Hook().SetHookStatus(false);
+      if (capturedKey_ != 0) {
+        const EventItem press = MakeEventItem(kItemPress, capturedKey_);
+        const EventItem release = MakeEventItem(kItemRelease, capturedKey_);
+        events_.Insert(row, press.type, Wide(press.text).c_str(), press.value);
+        events_.Insert(row + 1, release.type, Wide(release.text).c_str(), release.value);
+        events_.SetCurSel(row + 2);
+      }
+    } else if (pauseChoice_.m_selected != 0) {
+      if (const auto typed = ParsePauseText(value, true)) {
+        const PauseInsert plan = PlanPauseInsert(rows, row, *typed);
+        const EventItem item = MakeEventItem(kItemPause, plan.value);
+        if (plan.kind == PauseInsert::kInsertRow) {
+          events_.Insert(plan.row, item.type, Wide(item.text).c_str(), item.value);
+          events_.SetCurSel(row + 1);
+        } else {
+          events_.Replace(plan.row, item.type, Wide(item.text).c_str(), item.value);
+          events_.SetCurSel(row);
+        }
+      }
+    }
+    captureMode_ = false;
+    CloseInsertPanel();
+    CloseValuePanel();
+  }
+  Save();
+  capturedKey_ = 0;
+  Invalidate(false);
+}
+
+void CMacroDlg::OnRepeatChanged(bool typing) {
+  if (writingRepeat_) return;
+  const auto corrected = CorrectRepeatText(U16(EditText(repeatEdit_)), typing);
+  if (corrected) {
+    SetRepeatText(Wide(*corrected).c_str());
+    const int end = static_cast<int>(corrected->size());
+    repeatEdit_.SetSel(end, end);
+  }
+  // Leaving the edit changes nothing unless the text had to be corrected.
+  if (typing || corrected) Save();
+}
+
+bool CMacroDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  (void)lParam;
+  const UINT id = LOWORD(wParam);
+  const UINT code = HIWORD(wParam);
+  if (id == kRepeatEditId) {
+    if (code == EN_CHANGE) OnRepeatChanged(true);
+    if (code == EN_KILLFOCUS) OnRepeatChanged(false);
+    return true;
+  }
+  if (code != BN_CLICKED) return id == IDOK || id == IDCANCEL || id == kValueEditId;
+  switch (id) {
+    case kRecordId: OnRecord(); break;
+    case kNewMacroId: OnNewMacro(); break;
+    case kDeleteMacroId: OnDeleteMacro(); break;
+    case kInsertId: OnInsert(); break;
+    case kDeleteEventId: OnDeleteEvent(); break;
+    case kModifyId: OnModify(); break;
+    case kPauseToggleId:
+      pauseToggle_.SetCheck(pauseToggle_.m_selected != 0 ? 0 : 1);
+      break;
+    case kKeyChoiceId: OnKeyChoice(); break;
+    case kPauseChoiceId: OnPauseChoice(); break;
+    case kOkId: OnOk(); break;
+    default: break;
+  }
+  // Enter and Escape must not end the page.
+  return true;
+}
+
+void CMacroDlg::Paint() {
+  CPaintDC dc(m_hWnd);
+  if (normal_) {
+    CMemoryDC pictureDC(dc);
+    CSelectObject select(pictureDC, normal_);
+    ::BitBlt(dc, 0, 0, kMacroPageSize.width, kMacroPageSize.height, pictureDC, 0, 0, SRCCOPY);
+  }
+  CSelectObject font(dc, labelFont_);
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, kLabelColour);
+  DrawLabel(dc, Wide(GetText(StringId::str_macro_loop)), kMacroLoopLabel);
+  DrawLabel(dc, Wide(GetText(StringId::str_macro_insert3)), kMacroKeyChoiceLabel);
+  DrawLabel(dc, Wide(GetText(StringId::str_macro_insert4)), kMacroPauseChoiceLabel);
+  if (!status_.empty()) DrawLabel(dc, status_, kMacroStatusText);
+}
+
+LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case HookLibrary::kKeyEventMessage:
+      return OnKeyEvent(wParam, lParam);
+    case kMessageListSelectionChanged:
+      if (wParam == kMacroListId) OnMacroSelected();
+      return 0;
+    case kMessageListRenamed:
+      if (wParam == kMacroListId && Store() != nullptr) {
+        const int row = static_cast<int>(lParam);
+        if (row >= 0 && row < macros_.GetCount())
+          RenameMacroOrWarn(*Store(), static_cast<uint32_t>(macros_.GetItemData(row)), U16(macros_.GetText(row)));
+      }
+      return 0;
+    case kMessageHint:
+      ::PostMessageW(GetParent(), kMessageChildHint, wParam, lParam);
+      return TRUE;
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_LBUTTONDOWN: {
+      // The main window moves with the mouse as if its caption had been pressed.
+      HWND keyboardPage = GetParent();
+      HWND mainWindow = keyboardPage != nullptr ? ::GetParent(keyboardPage) : nullptr;
+      POINT cursor{};
+      ::GetCursorPos(&cursor);
+      if (mainWindow != nullptr)
+        ::PostMessageW(mainWindow, WM_NCLBUTTONDOWN, HTCAPTION,
+                       MAKELPARAM(static_cast<WORD>(cursor.x), static_cast<WORD>(cursor.y)));
+      break;
+    }
+    case WM_CTLCOLOREDIT: {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      ::SetTextColor(dc, kEditText);
+      ::SetBkColor(dc, kEditBack);
+      return reinterpret_cast<LRESULT>(editBrush_.Get());
+    }
+    case WM_SHOWWINDOW:
+      // A recording is saved whenever the page leaves the screen, whichever way it goes.
+      if (wParam == FALSE) {
+        StopRecording();
+        if (captureMode_) Hook().SetHookStatus(false);
+        captureMode_ = false;
+      }
+      break;
+    case WM_DESTROY:
+      StopRecording();
+      Hook().SetHookStatus(false);
+      if (g_filteredPage == m_hWnd) {
+        g_filteredPage = nullptr;
+        if (g_keyFilter != nullptr) ::UnhookWindowsHookEx(g_keyFilter);
+        g_keyFilter = nullptr;
+      }
+      break;
+    default:
+      break;
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}

@@ -1,17 +1,119 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "controls/bitmap_button.h"
+#include "controls/list_box_ex.h"
 #include "framework/dialog.h"
+#include "framework/gdi.h"
+#include "layout/geometry.h"
+#include "macros/macro_page_rules.h"
+#include "macros/macro_record.h"
 
 inline constexpr UINT IDD_MACRO_PAGE = 132;
 
-// The macro page: a hidden child of the keyboard page, shown by the macro tab.
+// The macro page: a hidden child of the keyboard page, shown by the macro tab. It lists the
+// stored macros, shows and edits the events of one of them, records events from the
+// keyboard through the hook library, and writes every change to the macro store at once.
 class CMacroDlg : public CDialog {
  public:
+  static constexpr UINT kMacroListId = 256;
+  static constexpr UINT kEventListId = 257;
+  static constexpr UINT kRepeatEditId = 1001;
+  static constexpr UINT kValueEditId = 1002;
+  static constexpr UINT kRecordId = 1100;
+  static constexpr UINT kNewMacroId = 1101;
+  static constexpr UINT kDeleteMacroId = 1102;
+  static constexpr UINT kInsertId = 1103;
+  static constexpr UINT kDeleteEventId = 1104;
+  static constexpr UINT kModifyId = 1105;
+  static constexpr UINT kPauseToggleId = 1106;
+  static constexpr UINT kKeyChoiceId = 1107;
+  static constexpr UINT kPauseChoiceId = 1108;
+  static constexpr UINT kOkId = 1109;
+  static constexpr UINT kUpperCoverId = 1110;
+  static constexpr UINT kLowerCoverId = 1111;
+
   CMacroDlg() : CDialog(IDD_MACRO_PAGE) {}
+  ~CMacroDlg() override;
   // Creates the page hidden inside the keyboard page at its place, in its picture's size.
   bool CreatePage(CWnd* keyboardPage);
-  // Ends a running recording (the main window calls it whenever the page goes out of sight).
+  // Ends a running recording and saves it (the main window calls it whenever the page goes
+  // out of sight).
   void StopRecording();
   // Texts of the current language.
   void ApplyLanguage();
+
+  bool Recording() const { return recording_; }
+  int CurrentMacro() const { return currentMacro_; }
+
+ protected:
+  bool OnInitDialog() override;
+  bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void CreateButton(CGDIBitmapBtn& button, const Rect& rect, UINT id, HBITMAP normal, HBITMAP hover,
+                    HBITMAP pressed);
+  void SetupList(CListBoxEx& list, const Rect& rect, UINT id);
+  void FillMacroList();
+  void LoadMacro(int row);
+  std::vector<EventItem> EventRows() const;
+  void Save();
+  void SetRepeatText(const wchar_t* text);
+  std::wstring EditText(HWND edit) const;
+  void SetStatus(const std::wstring& text);
+  void EndRecording(bool save);
+
+  void OnMacroSelected();
+  void OnRecord();
+  LRESULT OnKeyEvent(WPARAM key, LPARAM flags);
+  void OnNewMacro();
+  void OnDeleteMacro();
+  void OnDeleteEvent();
+  void OnInsert();
+  void OnKeyChoice();
+  void OnPauseChoice();
+  void OnModify();
+  void OnOk();
+  void OnRepeatChanged(bool typing);
+  void OpenValuePanel(bool focus);
+  void CloseInsertPanel();
+  void CloseValuePanel();
+  void Paint();
+
+  CBitmap normal_;
+  CBitmap hover_;
+  CBitmap pressed_;
+  CBitmap scrollSkin_;
+  CBrush editBrush_;
+  CFont labelFont_;
+  CGDIBitmapBtn record_;
+  CGDIBitmapBtn newMacro_;
+  CGDIBitmapBtn deleteMacro_;
+  CGDIBitmapBtn insert_;
+  CGDIBitmapBtn deleteEvent_;
+  CGDIBitmapBtn modify_;
+  CGDIBitmapBtn pauseToggle_;
+  CGDIBitmapBtn keyChoice_;
+  CGDIBitmapBtn pauseChoice_;
+  CGDIBitmapBtn ok_;
+  CGDIBitmapBtn upperCover_;
+  CGDIBitmapBtn lowerCover_;
+  CListBoxEx macros_;
+  CListBoxEx events_;
+  CEdit repeatEdit_;
+  CEdit valueEdit_;
+
+  bool recording_ = false;
+  bool captureMode_ = false;
+  uint32_t capturedKey_ = 0;
+  int currentMacro_ = -1;
+  RecorderState recorder_;
+  std::wstring status_;
+  // The value panel was opened by Modify (not by a choice of the insert panel).
+  bool modifying_ = false;
+  // Set while the page writes the repeat edit itself, so that loading is not taken as an edit.
+  bool writingRepeat_ = false;
 };

@@ -60,8 +60,7 @@ uint32_t MacroRecordView::EventCount() const {
   if (size < kMacroRecordMinSize) return 0;
   const std::size_t bySize = (size - kMacroRecordBaseSize) / 4;
   const std::size_t byBytes = (bytes_.size() - sizeof(MacroRecordHeader)) / 4;
-  return static_cast<uint32_t>(std::min({static_cast<std::size_t>(StoredCount()), bySize, byBytes,
-                                         static_cast<std::size_t>(kMaxMacroEvents)}));
+  return static_cast<uint32_t>(std::min({static_cast<std::size_t>(StoredCount()), bySize, byBytes}));
 }
 
 uint32_t ParseRepeatText(std::u16string_view text) {
@@ -101,7 +100,7 @@ uint8_t ComputePressOnlyFlag(std::span<const uint32_t> events) {
 
 std::optional<std::vector<uint8_t>> BuildMacroRecord(std::span<const EventItem> items, std::u16string_view name,
                                                      uint32_t id, std::u16string_view repeatText) {
-  if (items.empty() || items.size() > kMaxMacroEvents) return std::nullopt;
+  if (items.empty() || items.size() > (UINT32_MAX - kMacroRecordBaseSize) / 4) return std::nullopt;
   const uint32_t count = static_cast<uint32_t>(items.size());
   std::vector<uint8_t> record;
   try {

@@ -21,9 +21,6 @@ inline constexpr std::size_t kMacroNameUnits = 20;  // 19 characters and the ter
 inline constexpr uint32_t kSinglePressRepeat = 65534;
 inline constexpr uint32_t kMaxRepeat = 65533;
 inline constexpr uint32_t kMacroIdMask = 0xFFFFFF;
-// The device encoding holds 255 two-byte entries; a pause after a key event is folded
-// into that key's entry, so no more than twice as many events can ever reach the keyboard.
-inline constexpr uint32_t kMaxMacroEvents = 510;
 
 struct MacroRecordHeader {
   uint32_t size;
@@ -91,8 +88,9 @@ class MacroRecordView {
   uint32_t Repeat() const { return Word(16); }
   std::u16string Name() const;
   uint32_t StoredCount() const { return Word(60); }
-  // The stored count bounded by the size field, by the bytes present and by what the
-  // device can take: a damaged record never leads a reader past its buffer.
+  // The stored count bounded by the size field and by the bytes present: a damaged record
+  // never leads a reader past its buffer. How much of a long macro reaches the keyboard is
+  // the device encoding's business.
   uint32_t EventCount() const;
   uint32_t Event(uint32_t index) const { return Word(sizeof(MacroRecordHeader) + 4 * static_cast<std::size_t>(index)); }
 

@@ -585,7 +585,8 @@ def case_guide_pictures(work):
     xdo("mousemove", x0 + PAGE[0] + (KEY_A[0] + KEY_A[2]) // 2, y0 + PAGE[1] + (KEY_A[1] + KEY_A[3]) // 2)
     time.sleep(1.0)
     shot_window("guide-keyboard")
-    for tab, name in ((1, "lighting"), (2, "macros"), (3, "support")):
+    # The macro page's picture (with a recorded macro) is taken by the macro test.
+    for tab, name in ((1, "lighting"), (3, "support")):
         program.click(TABS[tab], page=False)
         time.sleep(0.8)
         shot_window("guide-" + name)
@@ -596,7 +597,10 @@ def case_guide_pictures(work):
     full = shot("guide-language-list")
     run(["convert", full, "-crop", "420x420+%d+%d" % (x0, y0 + PAGE[1] + 497 - 380), "+repage", full])
     xdo("key", "Escape")
-    program.click((600, 40))  # somewhere neutral closes the list
+    # A click elsewhere closes the list: on the keyboard tab (a button), not on the window's
+    # surface, where a press starts moving the window and Wine's move loop can miss
+    # xdotool's quick release (the window then hangs in the loop and the program never ends).
+    program.click(TABS[0], page=False)
     probe("post", TITLE, "0x112", "16")  # the system menu's About entry
     if wait(lambda: window("About TavixZ91KbConfig") is not None, 5):
         time.sleep(0.5)
@@ -605,9 +609,10 @@ def case_guide_pictures(work):
     program.click(KEY_A)
     if wait(lambda: window("TavixZ91Setting") is not None, 5):
         time.sleep(0.8)
-        shot_window("guide-key-setting", "TavixZ91Setting")
+        # The guide's pictures of this dialog are the key setting test's (tests/e2e/keyset).
+        shot_window("key-setting-opened", "TavixZ91Setting")
         xdo("key", "Escape")
-        wait(lambda: window("TavixZ91Setting") is None, 5)
+        check(wait(lambda: window("TavixZ91Setting") is None, 5), "Esc does not close the key setting dialog")
     program.click(APPLY)
     time.sleep(0.3)
     full = shot("guide-progress")

@@ -5,6 +5,7 @@
 //   shell_probe reg-set KEY VALUE HEX        binary value
 //   shell_probe reg-delete KEY               the key and everything under it
 //   shell_probe macro-write ID NAME          a small macro record in the store
+//   shell_probe macro-list                   "id name" of every stored macro, one per line
 //   shell_probe window TITLE                 "visible x y w h" or "none"
 //   shell_probe tree TITLE                   the window's descendants, one per line
 //   shell_probe post TITLE MESSAGE [W L]     posts a message
@@ -192,6 +193,15 @@ int wmain(int argc, wchar_t** argv) {
     auto record = BuildMacroRecord(events, std::u16string(name.begin(), name.end()),
                                    static_cast<uint32_t>(std::wcstoul(arg(2), nullptr, 0)), u"1");
     return record && store.Save(*record) ? 0 : Fail("cannot write macro");
+  }
+  if (command == L"macro-list") {
+    Win32Registry registry(HKEY_LOCAL_MACHINE);
+    MacroStore store(registry);
+    for (const MacroListEntry& entry : store.Enumerate()) {
+      const std::wstring name(entry.name.begin(), entry.name.end());
+      std::printf("%08x %ls\n", static_cast<unsigned>(entry.id), name.c_str());
+    }
+    return 0;
   }
   if (command == L"foreground") return Foreground(static_cast<int>(std::wcstol(arg(2), nullptr, 10)));
 

@@ -98,7 +98,7 @@ TEST(BackupFile, OtherLengthsAreRefusedAndChangeNothing) {
   for (std::size_t length : lengths) {
     SCOPED_TRACE(length);
     std::vector<uint8_t> bytes(length, 0xAB);
-    std::memcpy(bytes.data(), good.data(), std::min(length, good.size()));
+    if (length > 0) std::memcpy(bytes.data(), good.data(), std::min(length, good.size()));  // no null to memcpy
     auto out = DistinctData();
     EXPECT_EQ(ParseBackupFile(bytes, *out).status, BackupReadStatus::WrongLength);
     EXPECT_TRUE(SameData(*out, *data));

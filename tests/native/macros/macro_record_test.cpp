@@ -123,13 +123,13 @@ TEST(MacroRecord, EventCountIsBounded) {
   std::memcpy(record.data(), &bigSize, 4);
   EXPECT_EQ(MacroRecordView(record).EventCount(), 2u);
 
-  // A long record whose count is larger than any upload can take.
+  // A long record is read whole: only its size bounds it (the device encoding cuts it).
   std::vector<uint8_t> longRecord(700 + 4 * 1000, 0);
   const uint32_t size = static_cast<uint32_t>(longRecord.size()), tag = 0xE8E80010, count = 1000;
   std::memcpy(longRecord.data(), &size, 4);
   std::memcpy(longRecord.data() + 4, &tag, 4);
   std::memcpy(longRecord.data() + 60, &count, 4);
-  EXPECT_EQ(MacroRecordView(longRecord).EventCount(), kMaxMacroEvents);
+  EXPECT_EQ(MacroRecordView(longRecord).EventCount(), 1000u);
 
   // Too short or wrong tag: invalid, nothing loaded.
   EXPECT_FALSE(MacroRecordView(std::vector<uint8_t>(703, 0)).IsValid());
@@ -140,6 +140,17 @@ TEST(MacroRecord, EventCountIsBounded) {
   badTag[7] = 0xE8;
   badTag[4] = 0x99;  // lower half of the tag is not tested
   EXPECT_TRUE(MacroRecordView(badTag).IsValid());
+}
+
+// A macro longer than the keyboard takes is still stored and read back whole.
+TEST(MacroRecord, LongListsAreBuiltAndLoadedWhole) {
+  std::vector<EventItem> items;
+  for (uint32_t i = 0; i < 600; ++i) items.push_back(MakeEventItem(i % 2 ? kItemRelease : kItemPress, 0x41 + i / 2 % 26));
+  const auto record = BuildMacroRecord(items, u"Long", 1, u"1");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->size(), 700u + 4 * 600);
+  EXPECT_EQ(MacroRecordView(*record).EventCount(), 600u);
+  EXPECT_EQ(LoadEventItems(*record).items.size(), 600u);
 }
 
 TEST(MacroRecord, CutToFirstEvent) {

@@ -156,24 +156,40 @@ std::filesystem::path TempFolder(const wchar_t* name) {
 }
 
 bool SaveBmp(HBITMAP bitmap, const std::filesystem::path& path) {
+  // A plain bottom-up 24-bit file, as the skin generator writes them: the system's bitmap
+  // loader (which the programs use for skins) reads top-down 32-bit files as black under Wine.
   BITMAP info{};
   ::GetObjectW(bitmap, sizeof info, &info);
-  std::vector<std::uint32_t> pixels = ReadPixels(bitmap);
+  const std::vector<std::uint32_t> pixels = ReadPixels(bitmap);
+  const int width = info.bmWidth;
+  const int height = info.bmHeight;
+  const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
+  std::vector<char> rows(stride * static_cast<size_t>(height), 0);
+  for (int y = 0; y < height; ++y) {
+    char* row = rows.data() + stride * static_cast<size_t>(height - 1 - y);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+      row[x * 3] = static_cast<char>(p & 0xFF);
+      row[x * 3 + 1] = static_cast<char>((p >> 8) & 0xFF);
+      row[x * 3 + 2] = static_cast<char>((p >> 16) & 0xFF);
+    }
+  }
   BITMAPFILEHEADER file{};
   BITMAPINFOHEADER header{};
   header.biSize = sizeof header;
-  header.biWidth = info.bmWidth;
-  header.biHeight = -info.bmHeight;
+  header.biWidth = width;
+  header.biHeight = height;
   header.biPlanes = 1;
-  header.biBitCount = 32;
+  header.biBitCount = 24;
   header.biCompression = BI_RGB;
+  header.biSizeImage = static_cast<DWORD>(rows.size());
   file.bfType = 0x4D42;
   file.bfOffBits = sizeof file + sizeof header;
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size() * 4);
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(rows.size());
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(&file), sizeof file);
   out.write(reinterpret_cast<const char*>(&header), sizeof header);
-  out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size() * 4));
+  out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
   return static_cast<bool>(out);
 }
 

@@ -1,0 +1,67 @@
+#include "dialogs/editor_page.h"
+
+#include "controls/skin_picture.h"
+#include "framework/app.h"
+
+HFONT CreateEditorFont() {
+  return ::CreateFontW(14, 0, 0, 0, 300, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       DEFAULT_QUALITY, FF_SWISS, L"MS Shell Dlg");
+}
+
+void DrawEditorText(HDC dc, const std::wstring& text, const Rect& rect, COLORREF colour, UINT flags) {
+  CFont font(CreateEditorFont());
+  CSelectObject useFont(dc, font);
+  const int previousMode = ::SetBkMode(dc, TRANSPARENT);
+  const COLORREF previousColour = ::SetTextColor(dc, colour);
+  RECT at = ToRect(rect);
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &at, flags);
+  ::SetTextColor(dc, previousColour);
+  ::SetBkMode(dc, previousMode);
+}
+
+std::wstring WideText(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+
+RECT ToRect(const Rect& rect) { return RECT{rect.left, rect.top, rect.right, rect.bottom}; }
+
+CEditorPage::CEditorPage(UINT templateId, CWnd* parent, KeySettingResult& result, const SkinFiles& skins,
+                         const wchar_t* windowText)
+    : CDialog(templateId, parent), result_(result), skins_(skins), windowText_(windowText) {}
+
+bool CEditorPage::OnInitDialog() {
+  SetWindowText(windowText_);
+  const std::wstring folder = ProgramFolder();
+  auto load = [&](const char* file, CBitmap& target) {
+    const std::string name(file);
+    int width = 0;
+    int height = 0;
+    LoadPictureFile((folder + std::wstring(name.begin(), name.end())).c_str(), target, width, height);
+  };
+  load(skins_.normal, normal_);
+  load(skins_.down, down_);
+  load(skins_.over, over_);
+  CreateControls();
+  return false;
+}
+
+LRESULT CEditorPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      CPaintDC dc(m_hWnd);
+      if (normal_) {
+        BITMAP info{};
+        ::GetObjectW(normal_, sizeof info, &info);
+        CMemoryDC pictureDC(dc);
+        CSelectObject select(pictureDC, normal_);
+        ::BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, pictureDC, 0, 0, SRCCOPY);
+      }
+      PaintOver(dc);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return TRUE;
+    case 0x708:
+      return 0;  // the buttons' hint requests: the dialog shows no hints
+    default:
+      return CDialog::WindowProc(message, wParam, lParam);
+  }
+}

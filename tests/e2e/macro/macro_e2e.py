@@ -1,0 +1,572 @@
+#!/usr/bin/env python3
+"""The macro page as a user meets it.
+
+The real TavixZ38Config runs in the build tree's Wine session with the simulated keyboard;
+xdotool clicks and types real keys on the X display, which reach the program through the
+keyboard hook; results are read back from the macro store in the registry, the profile and
+the simulated keyboard's record. Screenshots go to BUILD/e2e-shots.
+
+    macro_e2e.py BUILD_DIR [CASE...]
+"""
+import os
+import re
+import struct
+import sys
+import tempfile
+import time
+import shutil
+import traceback
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shell"))
+import shell_e2e as e2e  # noqa: E402
+from shell_e2e import Failure, Program, check, probe, reg, reg_set, shot, shot_window, wait, window, xdo  # noqa: E402
+
+MACRO_KEY = "Software\\TAVIX\\Z38\\Macro\\"
+MACRO_TAB = e2e.TABS[2]
+ORIGIN = (25, 6)  # the macro page inside the keyboard page
+
+# Controls of the macro page (page pixels), as its layout table gives them.
+RECORD = (625, 84)
+NEW = (110, 314)
+DELETE = (137, 314)
+INSERT = (330, 314)
+DELETE_EVENT = (357, 314)
+MODIFY = (384, 314)
+PAUSE_TOGGLE = (568, 117)
+REPEAT = (665, 140)
+KEY_CHOICE = (570, 178)
+PAUSE_CHOICE = (570, 198)
+VALUE = (627, 249)
+OK = (698, 247)
+MACRO_ROWS = (97, 43)  # list origin; rows of 18 pixels
+EVENT_ROWS = (317, 43)
+
+
+def at(point):
+    return ORIGIN[0] + point[0], ORIGIN[1] + point[1]
+
+
+def macro_row(index):
+    return at((MACRO_ROWS[0] + 60, MACRO_ROWS[1] + 9 + 18 * index))
+
+
+def event_row(index):
+    return at((EVENT_ROWS[0] + 60, EVENT_ROWS[1] + 9 + 18 * index))
+
+
+def macros():
+    """[(id, name)] of the stored macros."""
+    out = []
+    for line in probe("macro-list").splitlines():
+        parts = line.split(" ", 1)
+        if len(parts[0]) == 8:
+            out.append((int(parts[0], 16), parts[1] if len(parts) > 1 else ""))
+    return out
+
+
+def record(macro_id):
+    # An empty answer is also what a probe gives that could not start; ask again before
+    # taking it for a missing macro.
+    for _ in range(3):
+        data = reg(MACRO_KEY + "%08x" % macro_id, "")
+        if data:
+            break
+        time.sleep(0.2)
+    if len(data) < 704:
+        return None
+    size, tag, rid, use, press_only, _, _, repeat = struct.unpack_from("<IIIBBBBI", data)
+    name = data[20:60].decode("utf-16-le").split("\0")[0]
+    count = struct.unpack_from("<I", data, 60)[0]
+    events = list(struct.unpack_from("<%dI" % count, data, 64))
+    return {"size": size, "tag": tag, "id": rid, "use": use, "press_only": press_only, "repeat": repeat,
+            "name": name, "events": events, "bytes": data}
+
+
+def kinds(events):
+    """Events as text: +41 press, -41 release, p pause."""
+    return " ".join("+%x" % (e & 0xFF) if e >> 24 == 0xC0 else "-%x" % (e & 0xFF) if e >> 24 == 0xE0 else "p"
+                    for e in events)
+
+
+def write_macro(macro_id, name, events, repeat=1, use=0):
+    n = len(events)
+    header = struct.pack("<IIIBBBBI", 700 + 4 * n, 0xE8E80010, macro_id, use, 0, 0, 0, repeat)
+    raw = name.encode("utf-16-le")
+    data = header + raw + b"\0" * (40 - len(raw)) + struct.pack("<I", n)
+    data += b"".join(struct.pack("<I", e) for e in events) + b"\0" * 636
+    reg_set(MACRO_KEY + "%08x" % macro_id, "", data)
+
+
+def press(vk):
+    return 0xC0000000 | vk
+
+
+def release(vk):
+    return 0xE0000000 | vk
+
+
+def pause(ms):
+    return 0xA0000000 | ms
+
+
+class Page:
+    """The program shown on its macro tab."""
+    current = None
+    runs = 0
+
+    def __init__(self, work, clean=True, setup=None):
+        Page.current = self
+        if clean:
+            probe("reg-delete", "Software\\TAVIX")
+        if setup:
+            setup()
+        Page.runs += 1
+        self.program = Program(e2e.program_folder(work, "prog%d" % Page.runs), clean=False)
+        self.program.wait_started()
+        self.program.show()
+        self.program.click(MACRO_TAB, page=False)
+        time.sleep(0.5)
+
+    def click(self, point, double=False):
+        x, y = self.program.origin()
+        xdo("mousemove", x + e2e.PAGE[0] + point[0], y + e2e.PAGE[1] + point[1], "sleep", "0.1",
+            "click", "--repeat", 2 if double else 1, "--delay", 60, 1)
+        time.sleep(0.35)
+
+    def type(self, text, delay=60):
+        xdo("type", "--delay", delay, text)
+        time.sleep(0.3)
+
+    def key(self, *keys):
+        for k in keys:
+            xdo("key", k)
+            time.sleep(0.15)
+        time.sleep(0.2)
+
+    def new_macro(self, name=None):
+        before = {m for m, _ in macros()}
+        self.click(at(NEW))
+        time.sleep(0.3)
+        if name is not None:
+            self.type(name)
+        self.key("Return")
+        return before
+
+    def stop(self):
+        self.program.stop()
+
+
+def macro_probe(*args):
+    return e2e.run(["/usr/lib/wine/wine64", os.path.join(e2e.BUILD, "tests", "macro_probe.exe"),
+                    *[str(a) for a in args]], cwd=e2e.BUILD, env=e2e.quick_env(),
+                   stdin=e2e.subprocess.DEVNULL).stdout.strip()
+
+
+def edit_text(point):
+    """The text of the edit at a page point."""
+    x0, y0 = Page.current.program.origin()
+    x, y = at(point)
+    out = macro_probe("text", x0 + e2e.PAGE[0] + x, y0 + e2e.PAGE[1] + y)
+    return out[1:-1] if out.startswith("[") else None
+
+
+def answer_box(ok):
+    check(wait(lambda: window("Info Box") is not None, 15), "no message box")
+    time.sleep(0.3)
+    probe("post", "Info Box", *(("0x111", "1") if ok else ("0x10",)))
+    check(wait(lambda: window("Info Box") is None, 5), "the message box stays")
+    time.sleep(0.3)
+
+
+def away(page):
+    """The mouse somewhere it shows no hint, for pictures."""
+    x0, y0 = page.program.origin()
+    xdo("mousemove", x0 + 800, y0 + 560)
+    time.sleep(0.4)
+
+
+def new_id(before):
+    ids = [m for m, _ in macros() if m not in before]
+    check(len(ids) == 1, "expected one new stored macro, got %s" % ids)
+    return ids[0]
+
+
+# ---------------------------------------------------------------------------------------------
+
+def case_record(work):
+    page = Page(work)
+    before = page.new_macro("Combo")
+    page.click(at(RECORD))
+    xdo("keydown", "a")
+    time.sleep(0.15)
+    xdo("keyup", "a")
+    time.sleep(0.3)
+    xdo("keydown", "b")
+    away(page)
+    shot_window("guide-macros-recording")
+    xdo("keyup", "b")
+    time.sleep(0.3)
+    page.click(at(RECORD))
+    macro = new_id(before)
+    r = record(macro)
+    check(r is not None, "nothing stored")
+    check(kinds(r["events"]) == "+41 p -41 p +42 p -42", "recorded %s" % kinds(r["events"]))
+    check(r["events"][1] & 0xFFFFFF >= 100, "the pause %d ms was not measured" % (r["events"][1] & 0xFFFFFF))
+    check(r["size"] == 700 + 4 * 7 and len(r["bytes"]) == r["size"], "size %d" % r["size"])
+    check(r["tag"] == 0xE8E80010 and r["id"] == macro and r["name"] == "Combo", "header %r" % r)
+    check(r["bytes"][12:16] == b"\0\xff\0\0", "first save flags %s" % r["bytes"][12:16].hex())
+    check(r["repeat"] == 1, "repeat %d" % r["repeat"])
+    away(page)
+    shot_window("guide-macros")
+
+    # With the pause toggle checked no pauses are recorded; a held key records one press.
+    page.click(at(PAUSE_TOGGLE))
+    page.click(at(RECORD))
+    xdo("keydown", "a")
+    time.sleep(1.2)  # auto-repeat
+    xdo("keyup", "a")
+    page.type("b")
+    page.click(at(RECORD))
+    r = record(macro)
+    check(kinds(r["events"]) == "+41 -41 +42 -42", "recorded with the toggle %s" % kinds(r["events"]))
+    check(r["bytes"][12:16] == b"\0\0\0\0", "second save flags %s" % r["bytes"][12:16].hex())
+
+    # Esc and Space do not reach the page's buttons: the window stays, no recording starts.
+    page.key("Escape", "space")
+    page.type("q")
+    check(wait(window, 3) and window()[0], "Esc hid the window")
+    check(kinds(record(macro)["events"]) == "+41 -41 +42 -42", "Space started a recording")
+    page.stop()
+
+
+def case_limit_and_repeat(work):
+    page = Page(work)
+    before = page.new_macro("Long")
+    page.click(at(PAUSE_TOGGLE))
+    page.click(at(RECORD))
+    away(page)
+    xdo("type", "--delay", 25, "abcdefghij" * 9)
+    check(wait(lambda: window("Info Box") is not None, 15), "no warning at the row limit")
+    time.sleep(1.0)
+    full = shot("guide-macros-warning")
+    w = window()
+    e2e.run(["convert", full, "-crop", "%dx%d+%d+%d" % (w[3], w[4], w[1], w[2]), "+repage", full])
+    answer_box(False)
+    time.sleep(1.0)
+    check(window("Info Box") is None, "a second warning")
+    page.click(at(RECORD))
+    r = record(new_id(before))
+    check(161 <= len(r["events"]) <= 162, "%d rows stored" % len(r["events"]))
+    check(window("Info Box") is None, "a warning after the recording")
+
+    # The repeat edit: 70000 becomes 65534 (stored 65533), 0 becomes 1, an emptied text waits.
+    macro = r["id"]
+    page.click(at(REPEAT))
+    page.key("End", *["BackSpace"] * 5)
+    page.type("70000")
+    check(edit_text(REPEAT) == "65534", "70000 shows %r" % edit_text(REPEAT))
+    check(record(macro)["repeat"] == 65533, "stored %d" % record(macro)["repeat"])
+    page.key(*["BackSpace"] * 5)
+    check(edit_text(REPEAT) == "", "an emptied edit shows %r" % edit_text(REPEAT))
+    check(record(macro)["repeat"] == 1, "empty stored as %d" % record(macro)["repeat"])
+    page.type("5")
+    check(edit_text(REPEAT) == "5", "empty then 5 shows %r" % edit_text(REPEAT))
+    check(record(macro)["repeat"] == 5, "stored %d" % record(macro)["repeat"])
+    page.key("BackSpace")
+    page.type("0")
+    check(edit_text(REPEAT) == "1", "0 shows %r" % edit_text(REPEAT))
+    check(record(macro)["repeat"] == 1, "0 stored as %d" % record(macro)["repeat"])
+    page.key("BackSpace")
+    page.click(macro_row(8))  # the edit loses the focus
+    check(edit_text(REPEAT) == "1", "an empty edit left as %r" % edit_text(REPEAT))
+    page.stop()
+
+
+def case_insert_modify_delete(work):
+    macro = 0x00AB0001
+    page = Page(work, setup=lambda: write_macro(macro, "Edit me", [press(0x41), pause(300000), release(0x41),
+                                                                     press(0x42), release(0x42)], repeat=4))
+
+    def events():
+        stored = record(macro)["events"]
+        return kinds(stored) + " " + " ".join(str(e & 0xFFFFFF) for e in stored if e >> 24 == 0xA0)
+
+    # Modify of a key row before any recording: the hook is installed for it.
+    page.click(event_row(0))
+    page.click(at(MODIFY))
+    page.key("d")
+    check(edit_text(VALUE) == "D", "the captured key shows %r" % edit_text(VALUE))
+    page.click(at(OK))
+    check(events() == "+44 p -41 +42 -42 300000", "modify key: %s" % events())
+    check(record(macro)["repeat"] == 4, "the repeat count changed")
+
+    # Insert a captured key before row 3: a press and a release.
+    page.click(event_row(3))
+    page.click(at(INSERT))
+    page.click(at(KEY_CHOICE))
+    page.key("c")
+    away(page)
+    shot_window("guide-macros-insert")
+    page.click(at(OK))
+    check(events() == "+44 p -41 +43 -43 +42 -42 300000", "insert key: %s" % events())
+
+    # A pause before the row after a pause merges into it, capped at 327670 ms.
+    for typed, expected in (("200", 300200), ("99999", 327670)):
+        page.click(event_row(2))
+        page.click(at(INSERT))
+        page.click(at(PAUSE_CHOICE))
+        page.type(typed)
+        page.click(at(OK))
+        check(events() == "+44 p -41 +43 -43 +42 -42 %d" % expected, "insert pause %s: %s" % (typed, events()))
+    # A negative pause changes nothing.
+    page.click(event_row(3))
+    page.click(at(INSERT))
+    page.click(at(PAUSE_CHOICE))
+    page.key("minus", "5")  # typed as keys: xdotool's remapping of "-" loses keys under Wine
+    page.click(at(OK))
+    check(events() == "+44 p -41 +43 -43 +42 -42 327670", "insert -5: %s" % events())
+
+    # Modify a pause while the insert panel is open: the pause is replaced, nothing inserted.
+    page.click(at(INSERT))
+    page.click(at(PAUSE_CHOICE))
+    page.click(event_row(1))
+    page.click(at(MODIFY))
+    page.type("500")
+    away(page)
+    shot_window("guide-macros-value")
+    page.click(at(OK))
+    check(events() == "+44 p -41 +43 -43 +42 -42 500", "modify pause: %s" % events())
+    page.click(at(INSERT))
+    page.click(at(KEY_CHOICE))
+    page.click(event_row(1))
+    page.click(at(MODIFY))
+    page.type("700")
+    page.click(at(OK))
+    check(events() == "+44 p -41 +43 -43 +42 -42 700", "modify pause after a key choice: %s" % events())
+    page.click(event_row(1))
+    page.click(at(MODIFY))
+    page.key("minus", "5")
+    page.click(at(OK))
+    check(events() == "+44 p -41 +43 -43 +42 -42 700", "modify to -5: %s" % events())
+
+    # The first row cannot go while a pause follows it.
+    page.click(event_row(0))
+    page.click(at(DELETE_EVENT))
+    answer_box(False)
+    check(events() == "+44 p -41 +43 -43 +42 -42 700", "first row deleted: %s" % events())
+    page.click(event_row(3))
+    page.click(at(DELETE_EVENT))
+    check(events() == "+44 p -41 -43 +42 -42 700", "delete row 3: %s" % events())
+    page.stop()
+
+
+def case_rename_and_delete(work):
+    kept, used = 0x00AB0002, 0x00AB0003
+
+    def setup():
+        write_macro(kept, "Kept", [press(0x41), release(0x41)])
+        write_macro(used, "Used", [press(0x42), release(0x42)], use=2)
+    probe("reg-delete", "Software\TAVIX")
+    setup()
+    first = Program(e2e.program_folder(work, "first"), clean=False)
+    first.wait_started()
+    first.stop()
+    table = struct.pack("<IiIi", 0x1234, 1, used, 2) + b"\0" * 224
+    reg_set(e2e.PROFILE_KEY + "0", "MacroUseCount", table)
+    page = Page(work, clean=False)
+    order = [m for m, _ in macros()]
+    row_kept, row_used = order.index(kept), order.index(used)
+
+    page.click(macro_row(row_kept), double=True)
+    page.type("ABCDEFGHIJKLMNOPQRSTUVWXY", delay=30)
+    page.key("Return")
+    check(record(kept)["name"] == "ABCDEFGHIJKLMNOPQRS", "renamed to %r" % record(kept)["name"])
+    page.click(macro_row(row_kept), double=True)
+    page.type("Other")
+    page.key("Escape")
+    check(record(kept)["name"] == "ABCDEFGHIJKLMNOPQRS", "Esc wrote %r" % record(kept)["name"])
+    check(wait(window, 3) and window()[0], "Esc hid the window")
+
+    # A used macro: OK keeps it, closing the box deletes it and frees its use-table entry.
+    page.click(macro_row(row_used))
+    page.click(at(DELETE))
+    answer_box(True)
+    check(record(used) is not None, "OK deleted the macro")
+    page.click(at(DELETE))
+    answer_box(False)
+    check(record(used) is None, "closing the box kept the macro")
+    check([m for m, _ in macros()] == [kept], "stored macros %s" % macros())
+    page.click(e2e.TABS[0], page=False) if False else page.program.click(e2e.TABS[0], page=False)
+    e2e.apply_and_wait(page.program)
+    stored = reg(e2e.PROFILE_KEY + "0", "MacroUseCount")
+    check(stored[:16] == struct.pack("<IiIi", 0x1234, 1, 0, 0), "use table after delete: %s" % stored[:16].hex())
+    # After a deletion any remaining macro loads with a click.
+    page.program.click(MACRO_TAB, page=False)
+    page.click(macro_row(0))
+    page.click(at(RECORD))
+    page.type("x")
+    page.click(at(RECORD))
+    check(kinds(record(kept)["events"]).startswith("+58"), "the remaining macro did not load")
+    page.stop()
+
+
+def case_mends(work):
+    m1, m2 = 0x00AB0011, 0x00AB0012
+
+    def setup():
+        write_macro(m1, "M1", [press(0x41), release(0x41)])
+        write_macro(m2, "M2", [press(0x42), pause(50), release(0x42)])
+    page = Page(work, setup=setup)
+    order = [m for m, _ in macros()]
+    top = order[0]
+    other = order[1]
+    before = {m: record(m)["events"] for m in order}
+
+    # Keyboard selection: the row under the mouse is not the selected one.
+    page.click(macro_row(0))
+    page.key("Down")
+    page.click(at(REPEAT))
+    page.key("End", "BackSpace")
+    page.type("3")
+    check(record(top)["events"] == before[top], "the top macro's events changed")
+    check(record(other)["events"] == before[other], "the macro chosen by keyboard lost its events")
+    check(record(other)["repeat"] == 3 and record(top)["repeat"] == 1, "repeat went to the wrong macro")
+
+    # Choosing another macro while recording saves the recording where it was made.
+    page.click(at(RECORD))
+    page.type("k")
+    page.click(macro_row(0))
+    check(kinds(record(other)["events"]) == "+4b p -4b", "recording saved as %s" % kinds(record(other)["events"]))
+    check(record(top)["events"] == before[top], "the newly chosen macro changed")
+    page.type("j")
+    check(kinds(record(other)["events"]) == "+4b p -4b", "recording went on after the change of macro")
+
+    # Another tab ends the recording with its save: what is typed there stays out of the macro.
+    page.click(at(RECORD))
+    page.type("v")
+    page.program.click(e2e.TABS[3], page=False)
+    page.type("file")
+    page.program.click(MACRO_TAB, page=False)
+    check(kinds(record(top)["events"]) == "+56 p -56", "recording across tabs: %s" % kinds(record(top)["events"]))
+
+    # New while recording keeps what was recorded in the macro it was started on.
+    page.click(macro_row(0))
+    page.click(at(RECORD))
+    page.type("n")
+    page.new_macro("Fresh")
+    check(kinds(record(top)["events"]) == "+4e p -4e", "recording before New: %s" % kinds(record(top)["events"]))
+
+    # Deleting the macro being recorded ends the recording; nothing is written anywhere.
+    b = page.new_macro("Doomed")
+    page.click(at(RECORD))
+    page.type("q")
+    page.click(at(DELETE))
+    page.type("w")
+    check({m for m, _ in macros()} == b, "stored after deleting while recording: %s" % macros())
+    check(record(0xFFFFFFFF) is None, "a record under ffffffff")
+    page.click(at(REPEAT))
+    page.type("7")
+    check({m for m, _ in macros()} == b, "a save without a current macro wrote: %s" % macros())
+
+    # A recording survives the page going away: exit while recording saves it.
+    b = page.new_macro("Exit")
+    page.click(at(RECORD))
+    page.type("z")
+    probe("post", e2e.TITLE, "0x700")
+    check(page.program.ended(20), "exit while recording did not end the program")
+    check(kinds(record(new_id(b))["events"]) == "+5a p -5a", "exit lost the recording: %r" % macros())
+
+    # Device removal while recording on the support tab's way: the recording is saved too.
+    page = Page(work, clean=False)
+    b = page.new_macro("Removed")
+    page.click(at(RECORD))
+    page.type("y")
+    probe("device", e2e.TITLE, "removal", "\\\\?\\usb#vid_5e7d&pid_4005#7&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}")
+    check(page.program.ended(20), "removal did not end the program")
+    check(kinds(record(new_id(b))["events"]) == "+59 p -59", "removal lost the recording")
+
+    # A long macro is stored whole: an inserted key reaches the store.
+    long_id = 0x00AB0020
+    events = [press(0x41) if i % 2 == 0 else release(0x41) for i in range(600)]
+    page = Page(work, clean=False, setup=lambda: write_macro(long_id, "Long", events))
+    order = [m for m, _ in macros()]
+    page.click(macro_row(order.index(long_id)))
+    page.click(event_row(0))
+    page.key("Home")  # the list shows its end after loading
+    page.click(at(INSERT))
+    page.click(at(KEY_CHOICE))
+    page.key("c")
+    page.click(at(OK))
+    stored = record(long_id)["events"]
+    check(len(stored) == 602 and kinds(stored[:3]) == "+43 -43 +41", "long macro stored %d events" % len(stored))
+    page.stop()
+
+
+def case_applied_encoding(work):
+    macro = 0x00AB0030
+    probe("reg-delete", "Software\TAVIX")
+    write_macro(macro, "Folded", [press(0x41), pause(1270), pause(1270), release(0x41), press(0x42), pause(2000),
+                                  pause(500), release(0x42)], repeat=2, use=1)
+    program = Program(e2e.program_folder(work), clean=False)
+    program.wait_started()
+    program.stop()
+    matrix = bytearray(reg(e2e.PROFILE_KEY + "0", "Matrix"))
+    aux = bytearray(reg(e2e.PROFILE_KEY + "0", "AuxInfo"))
+    matrix[50 * 4:51 * 4] = struct.pack("<I", 0xFF030008)
+    aux[50 * 520:50 * 520 + 4] = struct.pack("<I", macro)
+    for name, data in (("Matrix", matrix), ("AuxInfo", aux),
+                       ("MacroUseCount", struct.pack("<Ii", macro, 1) + b"\0" * 232)):
+        reg_set(e2e.PROFILE_KEY + "0", name, bytes(data))
+    os.remove(os.path.join(program.folder, "profile", "1.cfg"))
+    program = Program(program.folder, clean=False)
+    program.wait_started()
+    program.show()
+    e2e.kv("clear")
+    e2e.apply_and_wait(program)
+    out = macro_probe("slots")
+    slots = [bytes.fromhex(line.split()[2]) for line in out.splitlines() if len(line.split()) == 3 and
+             line.split()[1] == "1"]
+    expected = bytes.fromhex("0002" "7f04" "0001003f" "8004" "0005" "00010064" "00010019" "8005")
+    check(len(slots) == 1, "%d slots uploaded" % len(slots))
+    check(slots[0] == expected + b"\0" * (512 - len(expected)), "slot holds %s" % slots[0][:24].hex())
+    program.stop()
+
+
+CASES = [case_record, case_limit_and_repeat, case_insert_modify_delete, case_rename_and_delete, case_mends,
+         case_applied_encoding]
+
+
+def main():
+    chosen = sys.argv[2:]
+    e2e.wine("cmd.exe", "/c", "exit")
+    e2e.kv("remove", "0")
+    failures = []
+    for case in CASES:
+        if chosen and not any(c in case.__name__ for c in chosen):
+            continue
+        work = tempfile.mkdtemp(dir=os.path.join(e2e.BUILD, ".wine-state"), prefix="macro-e2e.")
+        started = time.time()
+        try:
+            case(work)
+            print("ok    %-40s %5.1f s" % (case.__name__, time.time() - started), flush=True)
+        except Exception as error:
+            failures.append(case.__name__)
+            shot("failed-" + case.__name__)
+            print("FAIL  %-40s %s" % (case.__name__, error), flush=True)
+            if not isinstance(error, Failure):
+                print(traceback.format_exc(), flush=True)
+        finally:
+            if window() is not None:
+                probe("post", e2e.TITLE, "0x700")
+                wait(lambda: window() is None, 15)
+            if window("Info Box") is not None:
+                probe("post", "Info Box", "0x10")
+            e2e.kv("fail", "0")
+            shutil.rmtree(work, ignore_errors=True)
+    probe("reg-delete", "Software\\TAVIX")
+    print("%d failed: %s" % (len(failures), " ".join(failures)) if failures else "all passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
