@@ -19,11 +19,13 @@ void CDlgBase::CreateControls() {
   list_.SetTextColours(RGB(83, 92, 107), RGB(150, 150, 150), RGB(37, 37, 37));
   list_.Create(kFunctionListStyle, ToRect(kEditorFunctionList), this, kBaseListId);
   list_.SetNotifyTarget(m_hWnd, true);
+  list_.SetRedraw(false);
   for (const BasicFunction& function : kBasicFunctions) list_.Add(0, WideText(GetText(function.text)).c_str(), 0);
   // Add selects every row it adds; no row is chosen until the user chooses one, so that
   // OK without a choice ends like Cancel.
   list_.SetCurSel(-1);
   list_.SetTopIndex(0);
+  list_.SetRedraw(true);
   scrollSkin_.Attach(::LoadBitmapW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kScrollBarSkinBitmap)));
   if (scrollSkin_) AttachSkinScrollBars(list_.m_hWnd, scrollSkin_);
 }

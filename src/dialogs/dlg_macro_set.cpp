@@ -21,6 +21,7 @@ void CDlgMacroSet::CreateControls() {
 }
 
 void CDlgMacroSet::Refill() {
+  list_.SetRedraw(false);
   list_.ResetContent();
   if (store_ != nullptr) {
     for (const MacroListEntry& macro : store_->Enumerate()) list_.Add(0, WideText(macro.name).c_str(), macro.id);
@@ -28,6 +29,7 @@ void CDlgMacroSet::Refill() {
   // Add selected the last row; OK without a choice must not assign it.
   list_.SetCurSel(-1);
   list_.SetTopIndex(0);
+  list_.SetRedraw(true);
 }
 
 void CDlgMacroSet::Fill(KeySettingResult& result) {

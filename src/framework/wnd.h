@@ -38,6 +38,12 @@ class CWnd {
   }
   void Invalidate(bool erase = true) const { ::InvalidateRect(m_hWnd, nullptr, erase); }
   void UpdateWindow() const { ::UpdateWindow(m_hWnd); }
+  // Stops or restarts painting (and the scrolling that goes with it) while many changes are
+  // made; switching it back on repaints the whole window once.
+  void SetRedraw(bool on) const {
+    SendMessage(WM_SETREDRAW, on ? TRUE : FALSE);
+    if (on) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+  }
   bool ShowWindow(int command) const { return ::ShowWindow(m_hWnd, command) != FALSE; }
   bool IsWindowVisible() const { return ::IsWindowVisible(m_hWnd) != FALSE; }
   void MoveWindow(const RECT& rect, bool repaint = true) const {

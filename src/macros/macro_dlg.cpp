@@ -182,7 +182,9 @@ void CMacroDlg::ApplyLanguage() {
 void CMacroDlg::FillMacroList() {
   macros_.ResetContent();
   if (MacroStore* store = Store()) {
+    macros_.SetRedraw(false);
     for (const MacroListEntry& entry : store->Enumerate()) macros_.Add(0, Wide(entry.name).c_str(), entry.id);
+    macros_.SetRedraw(true);
   }
   currentMacro_ = macros_.GetCurSel();
   LoadMacro(currentMacro_);
@@ -197,7 +199,11 @@ void CMacroDlg::LoadMacro(int row) {
       loaded = LoadMacroForEditing(*record);
   }
   SetRepeatText(Wide(loaded.repeatText).c_str());
+  // One repaint for the whole list: painting and scrolling per row made a long macro take
+  // seconds to show.
+  events_.SetRedraw(false);
   for (const EventItem& item : loaded.items) events_.Add(item.type, Wide(item.text).c_str(), item.value);
+  events_.SetRedraw(true);
 }
 
 std::vector<EventItem> CMacroDlg::EventRows() const {

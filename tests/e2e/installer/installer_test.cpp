@@ -543,9 +543,13 @@ TEST_F(Setup, InstalledProgramStartsAsItsShortcutSaysAndEndsOnItsExitMessage) {
   RunningProgram running = RunningProgram::Find();
   ASSERT_TRUE(running.found());
   EXPECT_EQ(running.Image(), kProgram);
-  // It runs from Program Files with its data beside it.
-  for (int profile = 1; profile <= 5; ++profile)
-    EXPECT_TRUE(fs::exists(kInstallFolder / "profile" / (std::to_string(profile) + ".cfg"))) << profile;
+  // It runs from Program Files with its data beside it; its window comes up before the
+  // profile files are all written.
+  const auto profileFile = [](int profile) { return kInstallFolder / "profile" / (std::to_string(profile) + ".cfg"); };
+  for (auto deadline = std::chrono::steady_clock::now() + 30s;
+       !fs::exists(profileFile(5)) && std::chrono::steady_clock::now() < deadline;)
+    Sleep(100);
+  for (int profile = 1; profile <= 5; ++profile) EXPECT_TRUE(fs::exists(profileFile(profile))) << profile;
 
   PostMessageW(running.window(), kMessageExit, 0, 0);
   ASSERT_TRUE(running.Ended(10s));
