@@ -18,6 +18,10 @@ macro(tavix_apply_project_flags)
   endif()
   if(WIN32)
     add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+    # Sections start on page boundaries in the file too, so a loader can map the image
+    # straight from the file instead of reading every section (the debug information
+    # among them) into the process's own memory.
+    add_link_options(-Wl,--file-alignment=0x1000)
   elseif(TAVIX_SANITIZE)
     add_compile_options(-fsanitize=${TAVIX_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${TAVIX_SANITIZE})

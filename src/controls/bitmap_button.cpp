@@ -8,15 +8,32 @@ constexpr DWORD kButtonStyle = 0x5000000B;  // child, visible, owner-draw push b
 
 HBITMAP CopyBitmapPart(HDC compatibleWith, HBITMAP source, int left, int top, int right, int bottom) {
   if (source == nullptr) return nullptr;
+  CBitmapCutter cutter(compatibleWith);
+  return cutter.Cut(source, left, top, right, bottom);
+}
+
+CBitmapCutter::CBitmapCutter(HDC compatibleWith)
+    : compatibleWith_(compatibleWith), source_(compatibleWith), target_(compatibleWith) {}
+
+CBitmapCutter::~CBitmapCutter() {
+  // The contexts give their last bitmaps back before they go.
+  if (sourceDefault_ != nullptr) ::SelectObject(source_, sourceDefault_);
+  if (targetDefault_ != nullptr) ::SelectObject(target_, targetDefault_);
+}
+
+HBITMAP CBitmapCutter::Cut(HBITMAP source, int left, int top, int right, int bottom) {
+  if (source == nullptr) return nullptr;
   const int width = right - left;
   const int height = bottom - top;
-  HBITMAP copy = ::CreateCompatibleBitmap(compatibleWith, width, height);
+  HBITMAP copy = ::CreateCompatibleBitmap(compatibleWith_, width, height);
   if (copy == nullptr) return nullptr;
-  CMemoryDC sourceDC(compatibleWith);
-  CMemoryDC targetDC(compatibleWith);
-  CSelectObject selectSource(sourceDC, source);
-  CSelectObject selectTarget(targetDC, copy);
-  ::BitBlt(targetDC, 0, 0, width, height, sourceDC, left, top, SRCCOPY);
+  HGDIOBJ previousSource = ::SelectObject(source_, source);
+  HGDIOBJ previousTarget = ::SelectObject(target_, copy);
+  if (sourceDefault_ == nullptr) sourceDefault_ = previousSource;
+  if (targetDefault_ == nullptr) targetDefault_ = previousTarget;
+  ::BitBlt(target_, 0, 0, width, height, source_, left, top, SRCCOPY);
+  // The copy leaves the context at once: its owner may free or select it anywhere.
+  ::SelectObject(target_, targetDefault_);
   return copy;
 }
 
@@ -68,11 +85,17 @@ void CGDIBitmapBtn::PreSubclassWindow() { ModifyStyle(WS_TABSTOP, 0); }
 void CGDIBitmapBtn::SetBitmaps(HBITMAP normal, HBITMAP hover, HBITMAP pressed, HBITMAP disabled, int left, int top,
                                int right, int bottom) {
   CClientDC dc(m_hWnd);
+  CBitmapCutter cutter(dc);
   const HBITMAP sources[4] = {normal, hover, pressed,
                               variant_ == BitmapButtonVariant::Config ? disabled : nullptr};
   for (int i = 0; i < 4; ++i) {
     if (sources[i] == nullptr) continue;
-    pictures_[i].Attach(CopyBitmapPart(dc, sources[i], left, top, right, bottom));
+    // A disabled look taken from the normal picture draws from the normal part.
+    if (i == 3 && sources[3] == sources[0]) {
+      pictures_[3].DeleteObject();
+      continue;
+    }
+    pictures_[i].Attach(cutter.Cut(sources[i], left, top, right, bottom));
   }
   ModifyStyle(WS_BORDER | WS_TABSTOP, 0);
 }

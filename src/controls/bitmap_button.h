@@ -66,6 +66,25 @@ class CGDIBitmapBtn : public CButton {
 // with the given context; null when the source is missing.
 HBITMAP CopyBitmapPart(HDC compatibleWith, HBITMAP source, int left, int top, int right, int bottom);
 
+// Cuts many parts with one pair of drawing contexts (CopyBitmapPart makes a pair per part,
+// which is what costs when a page cuts hundreds of button pictures).
+class CBitmapCutter {
+ public:
+  explicit CBitmapCutter(HDC compatibleWith);
+  CBitmapCutter(const CBitmapCutter&) = delete;
+  CBitmapCutter& operator=(const CBitmapCutter&) = delete;
+  ~CBitmapCutter();
+  // As CopyBitmapPart.
+  HBITMAP Cut(HBITMAP source, int left, int top, int right, int bottom);
+
+ private:
+  HDC compatibleWith_;
+  CMemoryDC source_;
+  CMemoryDC target_;
+  HGDIOBJ sourceDefault_ = nullptr;
+  HGDIOBJ targetDefault_ = nullptr;
+};
+
 // Forwards a mouse move to the parent as WM_MOUSEMOVE in the parent's client coordinates.
 void ForwardMouseMoveToParent(HWND window, WPARAM flags, LPARAM point);
 

@@ -17,7 +17,6 @@ bool CIrrButton::CreateFromRegion(HRGN region, CWnd* parent) {
   HRGN windowRegion = ::CreateRectRgn(0, 0, 0, 0);
   ::CombineRgn(windowRegion, outline_, nullptr, RGN_COPY);
   if (!::SetWindowRgn(m_hWnd, windowRegion, FALSE)) ::DeleteObject(windowRegion);
-  tooltip_.Create(this);
   return true;
 }
 
@@ -28,12 +27,25 @@ void CIrrButton::SetSkins(HBITMAP normal, HBITMAP hover, HBITMAP pressed) {
   hover_ = hover;
   pressed_ = pressed;
   disabled_ = normal;
+  pictureOrigin_ = {box_.left, box_.top};
+}
+
+void CIrrButton::CutSkins(HBITMAP normal, HBITMAP hover, HBITMAP pressed) {
+  CClientDC dc(m_hWnd);
+  CBitmapCutter cutter(dc);
+  const HBITMAP sources[3] = {normal, hover, pressed};
+  for (int i = 0; i < 3; ++i) parts_[i].Attach(cutter.Cut(sources[i], box_.left, box_.top, box_.right, box_.bottom));
+  normal_ = disabled_ = parts_[0];
+  hover_ = parts_[1];
+  pressed_ = parts_[2];
+  pictureOrigin_ = {0, 0};
 }
 
 void CIrrButton::SetHintText(const wchar_t* text) {
   if (text == nullptr) return;
   hintText_ = text;
-  if (tooltip_.m_hWnd == nullptr) return;
+  // Most region buttons never carry a hint: they get no tooltip window until they do.
+  if (tooltip_.m_hWnd == nullptr && (hintText_.empty() || !tooltip_.Create(this))) return;
   if (tooltip_.GetToolCount() == 0) {
     tooltip_.AddTool(this, hintText_.c_str(), GetClientRect(), 1);
   }
@@ -82,8 +94,8 @@ void CIrrButton::DrawItem(DRAWITEMSTRUCT* item) {
   if (hasRegion) ::SelectClipRgn(item->hDC, clip);
   RECT window{};
   ::GetWindowRect(item->hwndItem, &window);
-  ::BitBlt(item->hDC, 0, 0, window.right - window.left, window.bottom - window.top, memoryDC, box_.left, box_.top,
-           SRCCOPY);
+  ::BitBlt(item->hDC, 0, 0, window.right - window.left, window.bottom - window.top, memoryDC, pictureOrigin_.x,
+           pictureOrigin_.y, SRCCOPY);
   if (hasRegion) ::SelectClipRgn(item->hDC, nullptr);
 }
 

@@ -13,6 +13,9 @@ class CIrrButton : public CButton {
   // region: the outline in the parent's client pixels (copied; the caller keeps its own).
   bool CreateFromRegion(HRGN region, CWnd* parent);
   void SetSkins(HBITMAP normal, HBITMAP hover, HBITMAP pressed);
+  // As SetSkins, but the button cuts its box out of the pictures and keeps the parts, so
+  // that the page may free its full-size pictures.
+  void CutSkins(HBITMAP normal, HBITMAP hover, HBITMAP pressed);
   void SetHintText(const wchar_t* text);
   // Point in button pixels: inside the box shrunk by 2 pixels and inside the outline.
   bool HitTest(POINT point) const;
@@ -37,6 +40,9 @@ class CIrrButton : public CButton {
   HBITMAP pressed_ = nullptr;
   HBITMAP hover_ = nullptr;
   HBITMAP disabled_ = nullptr;
+  // The parts cut by CutSkins, and where the box starts in the pictures drawn from.
+  CBitmap parts_[3];
+  POINT pictureOrigin_{};
   POINT centre_{};
   CRgn outline_;
   RECT box_{};

@@ -193,3 +193,11 @@ HRGN BitmapToRegion(HBITMAP bitmap) {
   if (!batch.empty()) flush();
   return result;
 }
+
+void PaintPicture(HDC dc, HBITMAP picture) {
+  BITMAP info{};
+  if (picture == nullptr || ::GetObjectW(picture, sizeof info, &info) == 0) return;
+  CMemoryDC pictureDC(dc);
+  CSelectObject select(pictureDC, picture);
+  ::BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, pictureDC, 0, 0, SRCCOPY);
+}

@@ -47,13 +47,7 @@ LRESULT CEditorPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
       CPaintDC dc(m_hWnd);
-      if (normal_) {
-        BITMAP info{};
-        ::GetObjectW(normal_, sizeof info, &info);
-        CMemoryDC pictureDC(dc);
-        CSelectObject select(pictureDC, normal_);
-        ::BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, pictureDC, 0, 0, SRCCOPY);
-      }
+      PaintPicture(dc, normal_);
       PaintOver(dc);
       return 0;
     }

@@ -28,13 +28,7 @@ bool CMsgBox::OnInitDialog() {
   LoadPictureFile((folder + L"Message_Down.bmp").c_str(), down_, ignoredWidth, ignoredHeight);
   LoadPictureFile((folder + L"Message_Over.bmp").c_str(), over_, ignoredWidth, ignoredHeight);
 
-  if (normal_) {
-    RECT workArea{};
-    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
-    const int left = (workArea.right - workArea.left - width) / 2;
-    const int top = (workArea.bottom - workArea.top - height) / 2;
-    ::SetWindowPos(m_hWnd, nullptr, left, top, width, height, SWP_NOZORDER);
-  }
+  if (normal_) CenterOver(nullptr, width, height);
 
   close_.Create(kCloseRect, this, IDCANCEL);
   close_.SetBitmaps(normal_, over_, down_, normal_, kCloseRect.left, kCloseRect.top, kCloseRect.right,
@@ -50,13 +44,7 @@ LRESULT CMsgBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
       CPaintDC dc(m_hWnd);
-      if (normal_) {
-        BITMAP info{};
-        ::GetObjectW(normal_, sizeof info, &info);
-        CMemoryDC pictureDC(dc);
-        CSelectObject select(pictureDC, normal_);
-        ::BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, pictureDC, 0, 0, SRCCOPY);
-      }
+      PaintPicture(dc, normal_);
       DrawSkinText(dc, message_.c_str(), 0, m_textColour, 82, 72, 240, 98, 8);
       DrawSkinText(dc, L"Info", 0, m_textColour, 10, 7, 100, 20, 8);
       return 0;

@@ -38,17 +38,7 @@ bool CProgressDlg::OnInitDialog() {
   bar_ = LoadImageFile(folder + L"progress_normal.png");
   fill_ = LoadImageFile(folder + L"progress_over.png");
   if (bar_) {
-    const int width = static_cast<int>(bar_->GetWidth());
-    const int height = static_cast<int>(bar_->GetHeight());
-    RECT around{};
-    if (HWND parent = ParentHandle(); parent != nullptr) {
-      ::GetWindowRect(parent, &around);
-    } else {
-      ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
-    }
-    const int left = around.left + (around.right - around.left - width) / 2;
-    const int top = around.top + (around.bottom - around.top - height) / 2;
-    ::SetWindowPos(m_hWnd, nullptr, left, top, width, height, SWP_NOZORDER);
+    CenterOver(ParentHandle(), static_cast<int>(bar_->GetWidth()), static_cast<int>(bar_->GetHeight()));
   }
   SetWindowText(L"ProgressDlg.");
   return true;

@@ -78,15 +78,7 @@ bool CSettingDlg::OnInitDialog() {
     width = kKeySettingSize.width;
     height = kKeySettingSize.height;
   }
-  RECT around{};
-  if (HWND parent = ParentHandle(); parent != nullptr) {
-    ::GetWindowRect(parent, &around);
-  } else {
-    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
-  }
-  const int left = around.left + (around.right - around.left - width) / 2;
-  const int top = around.top + (around.bottom - around.top - height) / 2;
-  ::SetWindowPos(m_hWnd, nullptr, left, top, width, height, SWP_NOZORDER);
+  CenterOver(ParentHandle(), width, height);
 
   CreateButtons();
   CreateEditors();
@@ -250,13 +242,7 @@ bool CSettingDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CSettingDlg::Paint(HDC dc) {
-  if (normal_) {
-    BITMAP info{};
-    ::GetObjectW(normal_, sizeof info, &info);
-    CMemoryDC pictureDC(dc);
-    CSelectObject select(pictureDC, normal_);
-    ::BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, pictureDC, 0, 0, SRCCOPY);
-  }
+  PaintPicture(dc, normal_);
   DrawEditorText(dc, WideText(GetText(StringId::str_buttonedit)), kKeySettingTitleText, kTitleColour, 0x8135);
   DrawEditorText(dc, WideText(GetText(StringId::str_buttondefault)) + currentFunction_,
                  kKeySettingCurrentFunctionText, kTextColour);

@@ -149,11 +149,7 @@ LRESULT CDlgSupport::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CDlgSupport::Paint() {
   CPaintDC dc(m_hWnd);
-  if (normal_) {
-    CMemoryDC pictureDC(dc);
-    CSelectObject select(pictureDC, normal_);
-    ::BitBlt(dc, 0, 0, pictureWidth_, pictureHeight_, pictureDC, 0, 0, SRCCOPY);
-  }
+  PaintPicture(dc, normal_);
   const Rect notice = kSupportNoticeText;
   const Rect version = kSupportVersionText;
   DrawSkinText(dc, L"No Support", 0, kFixedTextColour, static_cast<float>(notice.left),

@@ -98,6 +98,17 @@ RECT CWnd::GetClientRect() const {
   return rect;
 }
 
+void CWnd::CenterOver(HWND around, int width, int height, UINT flags) const {
+  RECT area{};
+  if (around != nullptr) {
+    ::GetWindowRect(around, &area);
+  } else {
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  }
+  ::SetWindowPos(m_hWnd, nullptr, area.left + (area.right - area.left - width) / 2,
+                 area.top + (area.bottom - area.top - height) / 2, width, height, flags);
+}
+
 RECT CWnd::GetWindowRect() const {
   RECT rect{};
   ::GetWindowRect(m_hWnd, &rect);

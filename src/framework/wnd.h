@@ -50,6 +50,9 @@ class CWnd {
     ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, repaint);
   }
   RECT GetClientRect() const;
+  // Gives the window this size, centred over another window, or over the work area when
+  // that is null.
+  void CenterOver(HWND around, int width, int height, UINT flags = SWP_NOZORDER) const;
   RECT GetWindowRect() const;
   void SetWindowText(const wchar_t* text) const { ::SetWindowTextW(m_hWnd, text); }
   std::wstring GetWindowText() const;

@@ -276,12 +276,7 @@ bool CLightSetDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CLightSetDlg::Paint() {
   CPaintDC dc(m_hWnd);
-  if (!normal_) return;
-  BITMAP info{};
-  ::GetObjectW(normal_, sizeof info, &info);
-  CMemoryDC pictureDC(dc);
-  CSelectObject select(pictureDC, normal_);
-  ::BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, pictureDC, 0, 0, SRCCOPY);
+  PaintPicture(dc, normal_);
 }
 
 LRESULT CLightSetDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

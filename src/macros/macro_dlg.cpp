@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "controls/skin_picture.h"
 #include "controls/skin_scroll_bar.h"
 #include "device/hook_library.h"
 #include "dialogs/msg_box.h"
@@ -107,15 +108,7 @@ bool CMacroDlg::OnInitDialog() {
                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Shell Dlg"));
 
   // Centred on the parent, as a page of its picture's size; the keyboard page then puts it in place.
-  RECT parent{};
-  if (HWND owner = GetParent()) {
-    ::GetWindowRect(owner, &parent);
-  } else {
-    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &parent, 0);
-  }
-  ::SetWindowPos(m_hWnd, nullptr, (parent.left + parent.right - kMacroPageSize.width) / 2,
-                 (parent.top + parent.bottom - kMacroPageSize.height) / 2, kMacroPageSize.width,
-                 kMacroPageSize.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  CenterOver(GetParent(), kMacroPageSize.width, kMacroPageSize.height, SWP_NOZORDER | SWP_NOACTIVATE);
 
   CreateButton(record_, kMacroRecordButton, kRecordId, normal_, hover_, pressed_);
   record_.SetCaption(Text(StringId::str_macro_start), 0, 0);
@@ -145,6 +138,9 @@ bool CMacroDlg::OnInitDialog() {
   CreateButton(lowerCover_, kMacroLowerCover, kLowerCoverId, hover_, hover_, hover_);
   lowerCover_.SetBitmaps(hover_, hover_, hover_, hover_, kMacroLowerCover.left, kMacroLowerCover.top,
                          kMacroLowerCover.right, kMacroLowerCover.bottom);
+  // The buttons keep their own parts; only the background is painted from here on.
+  hover_.DeleteObject();
+  pressed_.DeleteObject();
   ApplyLanguage();
 
   repeatEdit_.Create(WS_CHILD | WS_VISIBLE | ES_NUMBER | ES_AUTOHSCROLL, ToRect(kMacroRepeatEdit), this, kRepeatEditId);
@@ -525,11 +521,7 @@ bool CMacroDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CMacroDlg::Paint() {
   CPaintDC dc(m_hWnd);
-  if (normal_) {
-    CMemoryDC pictureDC(dc);
-    CSelectObject select(pictureDC, normal_);
-    ::BitBlt(dc, 0, 0, kMacroPageSize.width, kMacroPageSize.height, pictureDC, 0, 0, SRCCOPY);
-  }
+  PaintPicture(dc, normal_);
   CSelectObject font(dc, labelFont_);
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, kLabelColour);

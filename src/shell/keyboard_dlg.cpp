@@ -176,17 +176,17 @@ void CKeyboardDlg::CreateControls() {
   for (std::size_t i = 0; i < kGKeyButtons.size(); ++i) {
     CRgn region(QuadRegion(kGKeyButtons[i].outline));
     gKeys_[i].CreateFromRegion(region, this);
-    gKeys_[i].SetSkins(normal_, over_, down_);
+    gKeys_[i].CutSkins(normal_, over_, down_);
   }
   for (std::size_t i = 0; i < kProfileButtons.size(); ++i) {
     CRgn region(QuadRegion(kProfileButtons[i]));
     profiles_[i].CreateFromRegion(region, this);
-    profiles_[i].SetSkins(normal_, over_, down_);
+    profiles_[i].CutSkins(normal_, over_, down_);
   }
   {
     CRgn region(QuadRegion(kApplyButton));
     apply_.CreateFromRegion(region, this);
-    apply_.SetSkins(normal_, over_, down_);
+    apply_.CutSkins(normal_, over_, down_);
   }
   auto makeButton = [this](CGDIBitmapBtn& button, const Rect& r, UINT id) {
     button.Create(ToRect(r), this, id);
@@ -213,6 +213,9 @@ void CKeyboardDlg::CreateControls() {
   ::SetWindowPos(profileText_, nullptr, kProfileTextEdit.left, kProfileTextEdit.top, kProfileTextEdit.Width(),
                  kProfileTextEdit.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   ::SendMessageW(profileText_, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+  // The buttons keep their own parts; only the background is painted from here on.
+  over_.DeleteObject();
+  down_.DeleteObject();
 }
 
 void CKeyboardDlg::LoadLanguagePicture(int index) {
@@ -562,9 +565,7 @@ bool CKeyboardDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CKeyboardDlg::Paint() {
   CPaintDC dc(m_hWnd);
-  CMemoryDC picture(dc);
-  CSelectObject select(picture, normal_);
-  ::BitBlt(dc, 0, 0, width_, height_, picture, 0, 0, SRCCOPY);
+  PaintPicture(dc, normal_);
 }
 
 LRESULT CKeyboardDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

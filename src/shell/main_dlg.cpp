@@ -22,6 +22,8 @@
 namespace {
 
 constexpr UINT_PTR kHidRetryTimer = 20;
+// Posted to itself at the end of the dialog's initialisation: build the keyboard page.
+constexpr UINT kMessageBuildPages = WM_APP + 1;
 // Interface class of USB devices.
 constexpr GUID kUsbDeviceInterface = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
 
@@ -100,16 +102,6 @@ bool CTavixZ91KbConfigDlg::OnInitDialog() {
   ::SetWindowPos(m_hWnd, nullptr, x, y, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
   CreateControls();
 
-  keyboard_.CreatePage(this);
-  keyboard_.ShowWindow(SW_SHOWNA);
-
-  deviceRemoved_ = false;
-  DEV_BROADCAST_DEVICEINTERFACE_W filter{};
-  filter.dbcc_size = sizeof filter;
-  filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-  filter.dbcc_classguid = kUsbDeviceInterface;
-  deviceNotification_ = ::RegisterDeviceNotificationW(m_hWnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
-
   icon_.cbSize = sizeof icon_;
   icon_.hWnd = m_hWnd;
   icon_.uID = kProgramIconResource;
@@ -121,8 +113,24 @@ bool CTavixZ91KbConfigDlg::OnInitDialog() {
 
   for (UINT message : {kMessageHide, kMessageShow, static_cast<UINT>(WM_CLOSE)})
     ::ChangeWindowMessageFilterEx(m_hWnd, message, MSGFLT_ALLOW, nullptr);
-  StartUpdater();
+  // The icon is up; the pages follow as the first message of the loop, before anything
+  // the user or another program sends can be handled.
+  PostMessage(kMessageBuildPages);
   return true;
+}
+
+void CTavixZ91KbConfigDlg::BuildPages() {
+  if (keyboard_.m_hWnd != nullptr || shutDown_) return;
+  keyboard_.CreatePage(this);
+  keyboard_.ShowWindow(SW_SHOWNA);
+
+  deviceRemoved_ = false;
+  DEV_BROADCAST_DEVICEINTERFACE_W filter{};
+  filter.dbcc_size = sizeof filter;
+  filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+  filter.dbcc_classguid = kUsbDeviceInterface;
+  deviceNotification_ = ::RegisterDeviceNotificationW(m_hWnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+  StartUpdater();
 }
 
 void CTavixZ91KbConfigDlg::CreateControls() {
@@ -135,10 +143,13 @@ void CTavixZ91KbConfigDlg::CreateControls() {
   for (std::size_t i = 0; i < tabs_.size(); ++i) {
     CRgn region(QuadRegion(kMainTabs[i]));
     tabs_[i].CreateFromRegion(region, this);
-    tabs_[i].SetSkins(normal_, over_, down_);
+    tabs_[i].CutSkins(normal_, over_, down_);
   }
   tabs_[kKeyboardTab].m_selected = 1;
   CaptionTabs();
+  // The buttons keep their own parts; only the background is painted from here on.
+  over_.DeleteObject();
+  down_.DeleteObject();
 }
 
 void CTavixZ91KbConfigDlg::CaptionTabs() {
@@ -161,6 +172,7 @@ void CTavixZ91KbConfigDlg::StartUpdater() {
 }
 
 void CTavixZ91KbConfigDlg::ShowFromTray() {
+  BuildPages();
   if (keyboard_.DeviceRemoved()) {
     ShowMessageBox(Text(StringId::str_device_prompt).c_str());
     return;
@@ -294,13 +306,14 @@ void CTavixZ91KbConfigDlg::ShutDown() {
 
 void CTavixZ91KbConfigDlg::Paint() {
   CPaintDC dc(m_hWnd);
-  CMemoryDC picture(dc);
-  CSelectObject select(picture, normal_);
-  ::BitBlt(dc, 0, 0, width_, height_, picture, 0, 0, SRCCOPY);
+  PaintPicture(dc, normal_);
 }
 
 LRESULT CTavixZ91KbConfigDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case kMessageBuildPages:
+      BuildPages();
+      return 0;
     case kMessageTrayIcon:
       if (lParam == WM_LBUTTONDBLCLK) ShowFromTray();
       else if (lParam == WM_RBUTTONDOWN) TrackTrayMenu();

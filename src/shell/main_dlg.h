@@ -57,6 +57,8 @@ class CTavixZ91KbConfigDlg : public CDialog {
 
  private:
   void CreateControls();
+  // The keyboard page with its child pages, the device notification and the updater.
+  void BuildPages();
   void SelectTab(MainTab tab);
   void CaptionTabs();
   void HideWindow(int command);

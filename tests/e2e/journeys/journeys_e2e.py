@@ -114,8 +114,10 @@ def type_into_file_dialog(title, path):
     """Types a path into the name field of a common file dialog and presses Enter."""
     check(wait(lambda: window(title) is not None, 15), "no %r dialog" % title)
     time.sleep(1.0)
-    # The pointer over the dialog: the capture tool's dialog gets the keys only then.
-    dialog = window(title)
+    # The pointer over the dialog: the capture tool's dialog gets the keys only then. (A
+    # probe that could not start under load reads as no window: ask again.)
+    dialog = wait(lambda: window(title), 10)
+    check(dialog is not None, "the %r dialog went away" % title)
     xdo("mousemove", dialog[1] + 300, dialog[2] + 150)
     time.sleep(0.3)
     xdo("key", "End", "shift+Home")

@@ -104,10 +104,17 @@ def wait(predicate, timeout=15.0, step=0.25):
 
 def window(title=TITLE):
     """(visible, x, y, w, h) of a top-level window, None when there is none."""
-    out = probe("window", title).split()
-    if not out or out[0] == "none":
-        return None
-    return (out[0] == "visible", *map(int, out[1:5]))
+    # The probe answers "none" or the window's state; no answer means it could not start
+    # (it happens on a loaded machine): ask again.
+    for _ in range(3):
+        for line in reversed(probe("window", title).splitlines()):
+            out = line.split()
+            if out == ["none"]:
+                return None
+            if len(out) == 5 and out[0] in ("visible", "hidden"):
+                return (out[0] == "visible", *map(int, out[1:5]))
+        time.sleep(0.2)
+    return None
 
 
 def reg(key, value):

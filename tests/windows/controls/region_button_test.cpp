@@ -82,42 +82,63 @@ TEST_F(RegionButton, MovingOntoANeighbourHandsTheHoverOver) {
   ::ReleaseCapture();
 }
 
+// Drawn from the page's shared pictures, or from the parts the button cut for itself (the
+// page then frees its pictures: here they are painted over to show the parts are its own).
 TEST_F(RegionButton, DrawsItsPartOfThePictureCutToTheOutline) {
-  const POINT corners[] = {{100, 100}, {160, 100}, {100, 160}, {100, 160}};
-  CRgn triangle(::CreatePolygonRgn(corners, 4, WINDING));
-  CIrrButton button;
-  ASSERT_TRUE(button.CreateFromRegion(triangle, &host));
-  button.SetSkins(normal, hover, pressed);
-  const RECT box = button.BoundingBox();
-  const int width = box.right - box.left;
-  struct Case {
-    const char* name;
-    int selected, hover;
-    UINT state;
-    HBITMAP picture;
-    int notice;  // -1 none
-  };
-  const Case cases[] = {
-      {"selected under the cursor", 1, 1, 0, pressed, 0},
-      {"disabled", 0, 0, ODS_DISABLED, normal, -1},
-      {"pressed", 0, 1, ODS_SELECTED, pressed, -1},
-      {"hover", 0, 1, 0, hover, 0},
-      {"normal", 0, 0, 0, normal, 1},
-  };
-  const auto canvasColour = 0x808080u;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    button.m_selected = c.selected;
-    button.m_hover = c.hover;
-    host.Take(0x708);
-    const auto drawn = test::DrawControl(host.m_hWnd, button.m_hWnd, c.state);
-    const auto source = test::ReadPixels(c.picture);
-    EXPECT_EQ(drawn[static_cast<size_t>(5 * width + 5)], source[static_cast<size_t>((box.top + 5) * 400 + box.left + 5)]);
-    EXPECT_EQ(drawn[static_cast<size_t>(50 * width + 50)], canvasColour);  // outside the outline
-    const auto hints = host.Take(0x708);
-    ASSERT_EQ(hints.size(), c.notice < 0 ? 0u : 1u);
-    if (c.notice >= 0) {
-      EXPECT_EQ(hints[0].lParam, c.notice);
+  const auto normalPixels = test::ReadPixels(normal);
+  const auto hoverPixels = test::ReadPixels(hover);
+  const auto pressedPixels = test::ReadPixels(pressed);
+  for (const bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "own parts" : "shared pictures");
+    const POINT corners[] = {{100, 100}, {160, 100}, {100, 160}, {100, 160}};
+    CRgn triangle(::CreatePolygonRgn(corners, 4, WINDING));
+    CIrrButton button;
+    ASSERT_TRUE(button.CreateFromRegion(triangle, &host));
+    if (cut) {
+      button.CutSkins(normal, hover, pressed);
+      CMemoryDC dc(nullptr);
+      for (HBITMAP picture : {normal.Get(), hover.Get(), pressed.Get()}) {
+        CSelectObject select(dc, picture);
+        RECT all{0, 0, 400, 300};
+        ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+      }
+    } else {
+      button.SetSkins(normal, hover, pressed);
+    }
+    const RECT box = button.BoundingBox();
+    const int width = box.right - box.left;
+    struct Case {
+      const char* name;
+      int selected, hover;
+      UINT state;
+      const std::vector<std::uint32_t>* picture;
+      int notice;  // -1 none
+    };
+    const Case cases[] = {
+        {"selected under the cursor", 1, 1, 0, &pressedPixels, 0},
+        {"disabled", 0, 0, ODS_DISABLED, &normalPixels, -1},
+        {"pressed", 0, 1, ODS_SELECTED, &pressedPixels, -1},
+        {"hover", 0, 1, 0, &hoverPixels, 0},
+        {"normal", 0, 0, 0, &normalPixels, 1},
+    };
+    const auto canvasColour = 0x808080u;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      button.m_selected = c.selected;
+      button.m_hover = c.hover;
+      host.Take(0x708);
+      const auto drawn = test::DrawControl(host.m_hWnd, button.m_hWnd, c.state);
+      const auto& source = *c.picture;
+      for (const POINT at : {POINT{5, 5}, POINT{20, 3}, POINT{3, 40}}) {
+        EXPECT_EQ(drawn[static_cast<size_t>(at.y * width + at.x)],
+                  source[static_cast<size_t>((box.top + at.y) * 400 + box.left + at.x)]);
+      }
+      EXPECT_EQ(drawn[static_cast<size_t>(50 * width + 50)], canvasColour);  // outside the outline
+      const auto hints = host.Take(0x708);
+      ASSERT_EQ(hints.size(), c.notice < 0 ? 0u : 1u);
+      if (c.notice >= 0) {
+        EXPECT_EQ(hints[0].lParam, c.notice);
+      }
     }
   }
 }
