@@ -113,12 +113,14 @@ bool CLightSetDlg::OnInitDialog() {
 }
 
 void CLightSetDlg::ApplyLanguage() {
+  if (m_hWnd == nullptr) return;
   for (int mode = 0; mode < kModeCount; ++mode) ModeButton(mode).SetToolTipText(Wide(GetText(kModeTips[mode])), true);
 }
 
 void CLightSetDlg::Sync() {
   SettingsRecord& settings = Settings();
   LimitLightingFields(settings);
+  if (m_hWnd == nullptr) return;
   preview_.m_colour = ColourOfSettings(settings);
   RepaintPage();
   ShowComponents();

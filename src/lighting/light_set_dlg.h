@@ -26,7 +26,7 @@ class CLightSetDlg : public CDialog {
   // Creates the page hidden inside the keyboard page at its place, in its picture's size.
   bool CreatePage(CWnd* keyboardPage);
   // Shows the colour and effect of the current profile's settings record, correcting values
-  // out of range there.
+  // out of range there (the correction is made before the page has a window, too).
   void Sync();
   // Texts of the current language.
   void ApplyLanguage();

@@ -162,6 +162,7 @@ bool CMacroDlg::OnInitDialog() {
 }
 
 void CMacroDlg::ApplyLanguage() {
+  if (m_hWnd == nullptr) return;
   record_.SetToolTipText(Text(StringId::str_macro_start), true);
   newMacro_.SetToolTipText(Text(StringId::str_macro_new), true);
   deleteMacro_.SetToolTipText(Text(StringId::str_macro_del), true);

@@ -138,9 +138,6 @@ bool CKeyboardDlg::OnInitDialog() {
     height_ = kKeyboardPageSize.height;
   }
 
-  lighting_.CreatePage(this);
-  macro_.CreatePage(this);
-  support_.CreatePage(this);
   support_.SetProfileLock(mutex_);
 
   if (state.profileStore != nullptr) {
@@ -268,7 +265,26 @@ void CKeyboardDlg::Refresh() {
   profileText_.SetWindowText(Wide(ReadTextField(state.profile.settings.profileText)).c_str());
 }
 
+void CKeyboardDlg::EnsurePage(MainTab tab) {
+  CWnd* page = tab == kLightTab ? static_cast<CWnd*>(&lighting_)
+               : tab == kMacroTab ? static_cast<CWnd*>(&macro_)
+               : tab == kSupportTab ? static_cast<CWnd*>(&support_)
+                                    : nullptr;
+  if (page == nullptr || page->m_hWnd != nullptr) return;
+  if (tab == kLightTab) {
+    if (!lighting_.CreatePage(this)) return;
+    lighting_.Sync();
+  } else if (tab == kMacroTab) {
+    if (!macro_.CreatePage(this)) return;
+  } else if (!support_.CreatePage(this)) {
+    return;
+  }
+  // Above the page's own controls, where it would be had it been built with them.
+  ::SetWindowPos(page->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 void CKeyboardDlg::ShowTab(MainTab tab) {
+  EnsurePage(tab);
   tab_ = tab;
   const bool keys = tab == kKeyboardTab;
   const bool apply = tab == kKeyboardTab || tab == kLightTab;

@@ -31,6 +31,8 @@ class CKeyboardDlg : public CDialog {
 
   // What the main window's tabs do.
   void ShowTab(MainTab tab);
+  // The lighting, macro and support pages are built the first time their tab is shown.
+  void EnsurePage(MainTab tab);
   MainTab CurrentTab() const { return tab_; }
   void StopRecording() { macro_.StopRecording(); }
   void Refresh();
