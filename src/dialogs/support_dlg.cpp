@@ -84,7 +84,9 @@ bool CDlgSupport::CreatePage(CWnd* keyboardPage) {
 bool CDlgSupport::OnInitDialog() {
   CreateButtons();
   parent_ = GetParent();
-  return true;
+  // A page takes no focus when it is built: it is built on the click of its tab, and
+  // moving the focus then would leave that tab drawn as pressed.
+  return false;
 }
 
 void CDlgSupport::CreateButtons() {

@@ -109,7 +109,8 @@ bool CLightSetDlg::OnInitDialog() {
   over_.DeleteObject();
 
   pickerBand_ = ToRect(kPickerBand);
-  return true;
+  // A page takes no focus when it is built (see the support page).
+  return false;
 }
 
 void CLightSetDlg::ApplyLanguage() {

@@ -326,14 +326,27 @@ def case_tabs(work):
             visible.add((x - x0 - PAGE[0], y - y0 - PAGE[1], w, h))
         return {name for name, box in boxes.items() if box in visible}
 
+    def tab_strip():
+        # The tabs' pixels with the pointer away from them.
+        x0, y0 = program.origin()
+        xdo("mousemove", x0 + 600, y0 + 40)
+        time.sleep(0.6)
+        path = shot("tab-strip")
+        crop = "900x40+%d+%d" % (x0 + 30, y0 + 82)
+        return subprocess.run(["convert", path, "-crop", crop, "rgb:-"], stdout=subprocess.PIPE).stdout
+
     expected = [set(boxes), {"apply"}, set(), set()]
-    for tab, point in enumerate(TABS):
-        program.click(point, page=False)
+    before = tab_strip()
+    # From the right: the support page is then built on the first tab click after start.
+    for tab in reversed(range(len(TABS))):
+        program.click(TABS[tab], page=False)
         time.sleep(0.5)
         shot("main-tab-%d" % tab)
         check(shown() == expected[tab], "tab %d shows %s" % (tab, sorted(shown())))
     program.click(TABS[0], page=False)
     check(shown() == expected[0], "back on the keyboard tab: %s" % sorted(shown()))
+    # Each page is built on the first click of its tab; none leaves its tab drawn pressed.
+    check(tab_strip() == before, "the tabs look different after visiting every page")
     program.stop()
 
 
