@@ -6,12 +6,6 @@ constexpr DWORD kButtonStyle = 0x5000000B;  // child, visible, owner-draw push b
 
 }  // namespace
 
-HBITMAP CopyBitmapPart(HDC compatibleWith, HBITMAP source, int left, int top, int right, int bottom) {
-  if (source == nullptr) return nullptr;
-  CBitmapCutter cutter(compatibleWith);
-  return cutter.Cut(source, left, top, right, bottom);
-}
-
 CBitmapCutter::CBitmapCutter(HDC compatibleWith)
     : compatibleWith_(compatibleWith), source_(compatibleWith), target_(compatibleWith) {}
 

@@ -62,19 +62,16 @@ class CGDIBitmapBtn : public CButton {
   int offsetY_ = 0;
 };
 
-// Copies (left, top) .. (right, bottom) of a source bitmap into a new bitmap compatible
-// with the given context; null when the source is missing.
-HBITMAP CopyBitmapPart(HDC compatibleWith, HBITMAP source, int left, int top, int right, int bottom);
-
-// Cuts many parts with one pair of drawing contexts (CopyBitmapPart makes a pair per part,
-// which is what costs when a page cuts hundreds of button pictures).
+// Cuts parts out of pictures with one pair of drawing contexts for all of them (a pair per
+// part is what costs when a page cuts hundreds of button pictures).
 class CBitmapCutter {
  public:
   explicit CBitmapCutter(HDC compatibleWith);
   CBitmapCutter(const CBitmapCutter&) = delete;
   CBitmapCutter& operator=(const CBitmapCutter&) = delete;
   ~CBitmapCutter();
-  // As CopyBitmapPart.
+  // Copies (left, top) .. (right, bottom) of a source bitmap into a new bitmap compatible
+  // with the context given at construction; null when the source is missing.
   HBITMAP Cut(HBITMAP source, int left, int top, int right, int bottom);
 
  private:

@@ -392,12 +392,7 @@ def main():
                 print("FAIL  %-28s %s" % (name, error), flush=True)
                 break  # the later journeys stand on this one
     finally:
-        for title in ("Save As", "Open", "Info Box", keyset.SETTING):
-            if window(title) is not None:
-                probe("post", title, "0x10")
-        if window() is not None:
-            probe("post", e.TITLE, "0x700")
-            wait(lambda: window() is None, 15)
+        e.close_leftovers(("Save As", "Open", "Info Box", keyset.SETTING))
         subprocess.run(["bash", STOP_WINE, ROOT], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     if not failed:
         shutil.rmtree(ROOT, ignore_errors=True)  # a failed run's prefix and files stay for a look

@@ -14,12 +14,11 @@ import os
 import shutil
 import struct
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shell"))
 import shell_e2e as e  # noqa: E402  (the shared helpers; BUILD comes from the same argument)
-from shell_e2e import Failure, check, kv, probe, reg, reg_set, shot, wait, window, xdo  # noqa: E402
+from shell_e2e import check, kv, probe, reg, reg_set, wait, window, xdo  # noqa: E402
 
 SETTING = "TavixZ91Setting"
 PROFILE_KEY = e.PROFILE_KEY
@@ -346,7 +345,6 @@ CASES = [
 
 
 def main():
-    chosen = sys.argv[2:]
     e.wine("cmd.exe", "/c", "exit")  # the session, the display and the simulated keyboard
     kv("remove", "0")
     # A program left running by an earlier test would take over every start (one instance).
@@ -356,33 +354,7 @@ def main():
             print("FAIL  a TavixZ38Config left running by an earlier test does not end; it would take over "
                   "every start")
             return 1
-    failures = []
-    passed = 0
-    for case in CASES:
-        if chosen and not any(c in case.__name__ for c in chosen):
-            continue
-        work = tempfile.mkdtemp(dir=os.path.join(e.BUILD, ".wine-state"), prefix="keyset-e2e.")
-        started = time.time()
-        try:
-            case(work)
-            passed += 1
-            print("ok    %-40s %5.1f s" % (case.__name__, time.time() - started), flush=True)
-        except Exception as error:  # a failed check or a broken step: report and go on
-            failures.append(case.__name__)
-            shot("failed-" + case.__name__)
-            print("FAIL  %-40s %s" % (case.__name__, error), flush=True)
-        finally:
-            for title in (SETTING, "Open", "Info Box"):
-                if window(title) is not None:
-                    probe("post", title, "0x10")
-            if window() is not None:
-                probe("post", e.TITLE, "0x700")
-                wait(lambda: window() is None, 15)
-            kv("fail", "0")
-            shutil.rmtree(work, ignore_errors=True)
-    probe("reg-delete", "Software\\TAVIX")
-    print("%d passed, %d failed%s" % (passed, len(failures), (": " + " ".join(failures)) if failures else ""))
-    return 1 if failures else 0
+    return e.run_cases(CASES, "keyset-e2e.", dialogs=(SETTING, "Open", "Info Box"))
 
 
 if __name__ == "__main__":

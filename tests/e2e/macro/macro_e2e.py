@@ -9,17 +9,13 @@ the simulated keyboard's record. Screenshots go to BUILD/e2e-shots.
     macro_e2e.py BUILD_DIR [CASE...]
 """
 import os
-import re
 import struct
 import sys
-import tempfile
 import time
-import shutil
-import traceback
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shell"))
 import shell_e2e as e2e  # noqa: E402
-from shell_e2e import Failure, Program, check, probe, reg, reg_set, shot, shot_window, wait, window, xdo  # noqa: E402
+from shell_e2e import Program, check, probe, reg, reg_set, shot, shot_window, wait, window, xdo  # noqa: E402
 
 MACRO_KEY = "Software\\TAVIX\\Z38\\Macro\\"
 MACRO_TAB = e2e.TABS[2]
@@ -537,35 +533,9 @@ CASES = [case_record, case_limit_and_repeat, case_insert_modify_delete, case_ren
 
 
 def main():
-    chosen = sys.argv[2:]
     e2e.wine("cmd.exe", "/c", "exit")
     e2e.kv("remove", "0")
-    failures = []
-    for case in CASES:
-        if chosen and not any(c in case.__name__ for c in chosen):
-            continue
-        work = tempfile.mkdtemp(dir=os.path.join(e2e.BUILD, ".wine-state"), prefix="macro-e2e.")
-        started = time.time()
-        try:
-            case(work)
-            print("ok    %-40s %5.1f s" % (case.__name__, time.time() - started), flush=True)
-        except Exception as error:
-            failures.append(case.__name__)
-            shot("failed-" + case.__name__)
-            print("FAIL  %-40s %s" % (case.__name__, error), flush=True)
-            if not isinstance(error, Failure):
-                print(traceback.format_exc(), flush=True)
-        finally:
-            if window() is not None:
-                probe("post", e2e.TITLE, "0x700")
-                wait(lambda: window() is None, 15)
-            if window("Info Box") is not None:
-                probe("post", "Info Box", "0x10")
-            e2e.kv("fail", "0")
-            shutil.rmtree(work, ignore_errors=True)
-    probe("reg-delete", "Software\\TAVIX")
-    print("%d failed: %s" % (len(failures), " ".join(failures)) if failures else "all passed")
-    return 1 if failures else 0
+    return e2e.run_cases(CASES, "macro-e2e.", dialogs=("Info Box",))
 
 
 if __name__ == "__main__":

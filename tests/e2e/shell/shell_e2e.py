@@ -15,6 +15,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 BUILD = os.path.abspath(sys.argv[1])
 LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "cmake", "wine-run.sh")
@@ -671,35 +672,49 @@ CASES = [
 ]
 
 
-def main():
+def close_leftovers(dialogs=("Info Box", "Open")):
+    """Closes the named dialogs and ends the program, so that the next test starts clean."""
+    for title in dialogs:
+        if window(title) is not None:
+            probe("post", title, "0x10")
+    if window() is not None:
+        probe("post", TITLE, "0x700")
+        wait(lambda: window() is None, 15)
+
+
+def run_cases(cases, prefix, dialogs=("Info Box", "Open")):
+    """Runs the cases named on the command line (all when none is), each in a work folder of
+    its own, reports each one and leaves nothing running; the exit code of the run."""
     chosen = sys.argv[2:]
-    wine("cmd.exe", "/c", "exit")  # the session, the display and the simulated keyboard
-    kv("remove", "0")
-    failures = []
-    for case in CASES:
+    failures, passed = [], 0
+    for case in cases:
         if chosen and not any(c in case.__name__ for c in chosen):
             continue
-        work = tempfile.mkdtemp(dir=os.path.join(BUILD, ".wine-state"), prefix="shell-e2e.")
+        work = tempfile.mkdtemp(dir=os.path.join(BUILD, ".wine-state"), prefix=prefix)
         started = time.time()
         try:
             case(work)
+            passed += 1
             print("ok    %-40s %5.1f s" % (case.__name__, time.time() - started), flush=True)
         except Exception as error:  # a failed check or a broken step: report and go on
             failures.append(case.__name__)
             shot("failed-" + case.__name__)
             print("FAIL  %-40s %s" % (case.__name__, error), flush=True)
+            if not isinstance(error, Failure):
+                print(traceback.format_exc(), flush=True)
         finally:
-            if window() is not None:
-                probe("post", TITLE, "0x700")
-                wait(lambda: window() is None, 15)
-            for title in ("Info Box", "Open"):
-                if window(title) is not None:
-                    probe("post", title, "0x10")
+            close_leftovers(dialogs)
             kv("fail", "0")
             shutil.rmtree(work, ignore_errors=True)
     probe("reg-delete", "Software\\TAVIX")
-    print("%d failed: %s" % (len(failures), " ".join(failures)) if failures else "all passed")
+    print("%d passed, %d failed%s" % (passed, len(failures), (": " + " ".join(failures)) if failures else ""))
     return 1 if failures else 0
+
+
+def main():
+    wine("cmd.exe", "/c", "exit")  # the session, the display and the simulated keyboard
+    kv("remove", "0")
+    return run_cases(CASES, "shell-e2e.")
 
 
 if __name__ == "__main__":
