@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -48,6 +49,11 @@ std::array<int, kKeyButtonCount> KeyButtonPositions();
 
 struct ApplyJob {
   ProfileBuffers* profile = nullptr;  // null: the keyboard page is gone
+  // Keeps what `profile` points into alive for as long as the worker holds the job.
+  std::shared_ptr<void> keepAlive;
+  // Which transfer this is and which profile it carries; the result names both.
+  uint32_t transferId = 0;
+  int profileIndex = 0;
   const KeyMap* factoryKeyMap = nullptr;
   MacroSlotTable* slots = nullptr;
   std::span<const int> keyButtons;  // usually KeyButtonPositions()

@@ -12,14 +12,16 @@ struct WorkerContext {
 
 DWORD WINAPI ApplyThread(void* parameter) {
   std::unique_ptr<WorkerContext> context(static_cast<WorkerContext*>(parameter));
+  bool written = false;
   try {
-    RunApply(context->job);
+    written = RunApply(context->job);
   } catch (...) {
     // Nothing may leave the thread; the page still learns that the apply ended.
-    context->notifier.Result(false);
     context->notifier.CloseProgress();
   }
-  return 0;
+  // Every transfer is answered, also one that ended early: the page waits for the answer.
+  if (!context->notifier.Reported()) context->notifier.Result(false);
+  return written ? 1 : 0;
 }
 
 }  // namespace
@@ -29,7 +31,11 @@ void PostingNotifier::Progress(int percent) {
 }
 
 void PostingNotifier::Result(bool written) {
-  if (page_) PostMessageW(page_, written ? kMessageProfileWritten : kMessageWritingFailed, 0, 0);
+  reported_ = true;
+  if (page_) {
+    PostMessageW(page_, written ? kMessageProfileWritten : kMessageWritingFailed, static_cast<WPARAM>(transferId_),
+                 static_cast<LPARAM>(profile_));
+  }
 }
 
 void PostingNotifier::CloseProgress() {
@@ -38,7 +44,8 @@ void PostingNotifier::CloseProgress() {
 
 HANDLE StartApplyWorker(const ApplyJob& job, HWND keyboardPage, HWND progressWindow, HANDLE pageMutex) {
   auto context = std::unique_ptr<WorkerContext>(
-      new WorkerContext{job, PostingNotifier(keyboardPage, progressWindow), Win32MutexLock(pageMutex)});
+      new WorkerContext{job, PostingNotifier(keyboardPage, progressWindow, job.transferId, job.profileIndex),
+                        Win32MutexLock(pageMutex)});
   context->job.notifier = &context->notifier;
   context->job.lock = &context->lock;
   const HANDLE thread = CreateThread(nullptr, 0, ApplyThread, context.get(), 0, nullptr);

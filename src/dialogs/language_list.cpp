@@ -3,7 +3,7 @@
 #include "framework/app.h"
 #include "i18n/language.h"
 #include "layout/resource_ids.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
 
 namespace {
 

@@ -61,8 +61,27 @@ LRESULT CMsgBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+namespace {
+HWND g_boxOwner = nullptr;
+
+// The window a box belongs to: the program's main window, or the dialog the user works in
+// above it (the key setting dialog, say), so that nothing behind the box takes a click.
+CWnd* BoxOwner() {
+  if (g_boxOwner == nullptr || !::IsWindow(g_boxOwner)) return nullptr;
+  HWND owner = g_boxOwner;
+  HWND popup = ::GetLastActivePopup(g_boxOwner);
+  if (popup != nullptr && popup != owner && ::IsWindowVisible(popup) && ::IsWindowEnabled(popup) &&
+      CWnd::FromHandle(popup) != nullptr) {
+    owner = popup;
+  }
+  return CWnd::FromHandle(owner);
+}
+}  // namespace
+
+void SetMessageBoxOwner(HWND mainWindow) { g_boxOwner = mainWindow; }
+
 int ShowMessageBox(const wchar_t* text) {
-  CMsgBox box;
+  CMsgBox box(BoxOwner());
   box.SetMessageText(text);
   return static_cast<int>(box.DoModal());
 }

@@ -39,4 +39,6 @@ class CMsgBox : public CDialog {
 // Shows a text in the message box and returns 1 when the user pressed OK, 2 when the box
 // was closed. The second form's number is kept by the box and never used.
 int ShowMessageBox(const wchar_t* text);
+// The program's main window: boxes are modal to it (or to the dialog open above it).
+void SetMessageBoxOwner(HWND mainWindow);
 int ShowMessageBox(const wchar_t* text, int unused);

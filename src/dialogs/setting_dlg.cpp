@@ -13,7 +13,7 @@
 #include "macros/macro_record.h"
 #include "macros/macro_store.h"
 #include "model/key_codes.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
 
 namespace {
 

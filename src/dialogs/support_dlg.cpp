@@ -15,7 +15,8 @@
 #include "layout/dialog_layout.h"
 #include "layout/keyboard_page_layout.h"
 #include "model/profile_store.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
+#include "session/profile_sequence.h"
 
 namespace {
 
@@ -48,22 +49,6 @@ RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
 constexpr std::array<StringId, kSupportButtonCount> kCaptions = {
     StringId::str_visit_tavix, StringId::str_restore, StringId::str_emport, StringId::str_export};
-
-// The keyboard page's lock, held for one scope; no lock is taken without a mutex.
-class ProfileLockScope {
- public:
-  explicit ProfileLockScope(HANDLE mutex) : mutex_(mutex) {
-    if (mutex_ != nullptr) ::WaitForSingleObject(mutex_, INFINITE);
-  }
-  ~ProfileLockScope() {
-    if (mutex_ != nullptr) ::ReleaseMutex(mutex_);
-  }
-  ProfileLockScope(const ProfileLockScope&) = delete;
-  ProfileLockScope& operator=(const ProfileLockScope&) = delete;
-
- private:
-  HANDLE mutex_;
-};
 
 }  // namespace
 
@@ -206,13 +191,10 @@ void CDlgSupport::ChooseImportFile() {
 bool CDlgSupport::ExportTo(const std::wstring& path) {
   AppState& state = TheAppState();
   auto backup = std::make_unique<BackupData>();
-  {
-    ProfileLockScope lock(profileLock_);
-    backup->keyMap = state.profile.keyMap;
-    backup->auxiliary = state.profile.auxiliary;
-    backup->macroUse = state.profile.macroUse;
-    backup->settings = state.profile.settings;
-  }
+  backup->keyMap = state.profile.keyMap;
+  backup->auxiliary = state.profile.auxiliary;
+  backup->macroUse = state.profile.macroUse;
+  backup->settings = state.profile.settings;
   backup->languageIndex = CurrentLanguageIndex();
   backup->programLinks = state.programLinks;
   backup->reserved = *reserved_;
@@ -235,18 +217,16 @@ bool CDlgSupport::ImportFrom(const std::wstring& path) {
       return false;
   }
 
-  AppState& state = TheAppState();
-  {
-    // An automatic profile switch may be writing these buffers; never mix two profiles.
-    ProfileLockScope lock(profileLock_);
-    state.profile.keyMap = backup->keyMap;
-    state.profile.auxiliary = backup->auxiliary;
-    state.profile.macroUse = backup->macroUse;
-    state.profile.settings = backup->settings;
-  }
-  // Links are stored as soon as they change, wherever they are edited.
-  state.programLinks = backup->programLinks;
-  if (state.profileStore != nullptr) state.profileStore->WriteProgramLinks(state.programLinks);
+  ProfileSequence* sequence = TheAppState().sequence;
+  if (sequence == nullptr) return false;
+  auto configuration = std::make_unique<ImportedConfiguration>();
+  configuration->keyMap = backup->keyMap;
+  configuration->auxiliary = backup->auxiliary;
+  configuration->macroUse = backup->macroUse;
+  configuration->settings = backup->settings;
+  configuration->programLinks = backup->programLinks;
+  // Taken onto the screen now, or after the transfer under way has been answered.
+  sequence->Import(std::move(configuration));
   *reserved_ = backup->reserved;
 
   if (parent_ != nullptr) {

@@ -31,9 +31,6 @@ class CDlgSupport : public CDialog {
   bool CreatePage(CWnd* keyboardPage);
   // Captions of the current language.
   void ApplyLanguage();
-  // The keyboard page's lock over the current-profile buffers (an unnamed mutex); the page
-  // takes it while it reads or replaces them. Null: no lock (no apply can run).
-  void SetProfileLock(HANDLE mutex) { profileLock_ = mutex; }
 
   // Export and import of a chosen file, as the buttons do after their file dialog. Failures
   // are shown in the message box; the result says whether the file was written or taken.
@@ -68,7 +65,6 @@ class CDlgSupport : public CDialog {
   int pictureHeight_ = 0;
   std::array<CGDIBitmapBtn, kSupportButtonCount> buttons_;
   HWND parent_ = nullptr;
-  HANDLE profileLock_ = nullptr;
   // Held for the backup file alone: zero unless an import filled it.
   std::unique_ptr<BackupReservedBlock> reserved_;
 };

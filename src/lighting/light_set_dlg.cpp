@@ -9,7 +9,7 @@
 #include "i18n/text_table.h"
 #include "layout/lighting_page_layout.h"
 #include "lighting/component_text.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
 
 namespace {
 

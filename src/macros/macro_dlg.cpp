@@ -13,7 +13,8 @@
 #include "macros/macro_store.h"
 #include "macros/macro_store_win32.h"
 #include "model/key_codes.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
+#include "session/profile_sequence.h"
 
 namespace {
 
@@ -324,9 +325,12 @@ void CMacroDlg::OnDeleteMacro() {
       return;
     // A recording of the deleted macro ends without being saved anywhere.
     if (recording_) EndRecording(false);
+    // The macro leaves the store and every profile's use table at once; when the store
+    // could not delete it, it stays listed.
     if (record && store != nullptr) {
-      store->Delete(id);
-      FreeMacroUses(TheAppState().profile.macroUse, id);
+      ProfileSequence* sequence = TheAppState().sequence;
+      const bool deleted = sequence != nullptr ? sequence->DeleteMacro(id) : store->Delete(id);
+      if (!deleted) return;
     }
     macros_.DeleteString(row);
     currentMacro_ = -1;

@@ -21,6 +21,7 @@ inline constexpr std::size_t kMacroNameUnits = 20;  // 19 characters and the ter
 inline constexpr uint32_t kSinglePressRepeat = 65534;
 inline constexpr uint32_t kMaxRepeat = 65533;
 inline constexpr uint32_t kMacroIdMask = 0xFFFFFF;
+inline constexpr std::size_t kMacroUseCountOffset = 12;  // record byte: keys that carry the macro
 
 struct MacroRecordHeader {
   uint32_t size;

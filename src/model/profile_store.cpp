@@ -37,11 +37,13 @@ bool ReadExact(Registry& registry, std::u16string_view key, std::u16string_view 
 
 // A value read into a block without checking its type; a shorter value leaves zeros,
 // a value that does not fit the block cannot be read and gives a zero block.
+// False when there is no such value.
 template <typename Block>
-void ReadUnchecked(Registry& registry, std::u16string_view key, std::u16string_view name, Block& block) {
+bool ReadUnchecked(Registry& registry, std::u16string_view key, std::u16string_view name, Block& block) {
   std::memset(&block, 0, sizeof(Block));
   const auto value = registry.ReadValue(key, name);
   if (value && value->data.size() <= sizeof(Block)) std::memcpy(&block, value->data.data(), value->data.size());
+  return value.has_value();
 }
 
 }  // namespace
@@ -117,7 +119,8 @@ ProfileStore::ProfileImage ProfileStore::ReadProfileUnchecked(int profile) {
   ReadUnchecked(registry_, key, kMatrix, image.keyMap);
   ReadUnchecked(registry_, key, kAuxInfo, image.auxiliary);
   ReadUnchecked(registry_, key, kMacroUseCount, image.macroUse);
-  ReadUnchecked(registry_, key, kConfigInfo, image.settings);
+  // A missing settings record is mirrored as a new one, with the default backlight.
+  if (!ReadUnchecked(registry_, key, kConfigInfo, image.settings)) image.settings = DefaultSettingsRecord();
   return image;
 }
 

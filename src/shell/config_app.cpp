@@ -8,7 +8,7 @@
 #include "macros/macro_store.h"
 #include "model/profile_store.h"
 #include "model/win32_registry.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
 #include "shell/main_dlg.h"
 
 bool CTavixZ91KbConfigApp::InitInstance() {

@@ -24,7 +24,7 @@
 #include "macros/macro_store.h"
 #include "model/key_codes.h"
 #include "model/profile_store.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
 #include "shell/shell_ids.h"
 #include "shell/shell_rules.h"
 
@@ -33,6 +33,7 @@ namespace {
 constexpr UINT_PTR kProgramLinkTimer = 18;
 constexpr UINT_PTR kChannelRetryTimer = 19;
 constexpr UINT kMessageLanguageList = 0x401;
+constexpr UINT kMessageResumeSequence = 0x808;  // to itself: run the requests that waited
 constexpr UINT kMessageEvent = CUSBDriver::kEventMessage;
 constexpr COLORREF kFieldTextColour = 0x00696358;
 constexpr COLORREF kFieldBackColour = 0x00050505;
@@ -138,15 +139,14 @@ bool CKeyboardDlg::OnInitDialog() {
     height_ = kKeyboardPageSize.height;
   }
 
-  support_.SetProfileLock(mutex_);
-
+  int stored = state.currentProfile;
   if (state.profileStore != nullptr) {
     state.profileStore->ReadProgramLinks(state.programLinks);
-    int stored = 0;
-    if (state.profileStore->ReadCurrentProfile(stored)) storedProfile_ = stored;
+    state.profileStore->ReadCurrentProfile(stored);
   }
-  state.currentProfile = storedProfile_;
-  state.appliedKeyMap = state.profile.keyMap;
+  sequence_ = std::make_unique<ProfileSequence>(state);
+  sequence_->Start(stored);
+  state.sequence = sequence_.get();
 
   driver_.StartEventReader(m_hWnd);
   driver_.OpenHidHandle();
@@ -311,15 +311,21 @@ void CKeyboardDlg::MarkProfile(int profile) {
   }
 }
 
-void CKeyboardDlg::SelectProfile(int profile) {
-  AppState& state = TheAppState();
-  if (profile == state.currentProfile) return;
-  MarkProfile(profile);
-  state.currentProfile = profile;
-  if (state.profileStore != nullptr) state.profileStore->LoadProfile(profile, state.profile);
-  state.appliedKeyMap = state.profile.keyMap;
+void CKeyboardDlg::SelectProfile(int profile) { FollowSequence(sequence_->SelectProfile(profile)); }
+
+void CKeyboardDlg::FollowSequence(std::optional<TransferOrder> order) {
+  if (m_hWnd == nullptr || destroyed_) return;
+  MarkProfile(TheAppState().currentProfile);
   lighting_.Sync();
   Refresh();
+  if (order) StartTransfer(*order);
+}
+
+void CKeyboardDlg::OnModalState(bool open) {
+  if (!sequence_) return;
+  sequence_->SetModalOpen(open);
+  // What waited for the modal window runs from the message loop, not inside this call.
+  if (!open && sequence_->Waiting() > 0) PostMessage(kMessageResumeSequence, 0, 0);
 }
 
 void CKeyboardDlg::ShowHint(CWnd* button, bool show) {
@@ -338,9 +344,7 @@ void CKeyboardDlg::ShowHint(CWnd* button, bool show) {
 }
 
 AssignOutcome CKeyboardDlg::AssignFunction(int position, uint32_t code, std::u16string_view text) {
-  AppState& state = TheAppState();
-  if (state.macroStore == nullptr) return AssignOutcome::MacroMissing;
-  const AssignOutcome outcome = AssignKeyFunction(state.profile, position, code, text, *state.macroStore);
+  const AssignOutcome outcome = sequence_->Assign(position, code, text);
   if (outcome == AssignOutcome::MacroLimit) ShowMessageBox(Text(StringId::str_macrolimit).c_str());
   UpdateKeyButtons(position);
   return outcome;
@@ -369,7 +373,7 @@ void CKeyboardDlg::OnProgramLinkClicked() {
   ProgramLink& link = state.programLinks[static_cast<std::size_t>(state.currentProfile)];
   link.linkOn = programLink_.m_selected != 0 ? 1 : 0;
   WriteTextField(link.program, U16(linkedProgram_.Caption()));
-  if (state.profileStore != nullptr) state.profileStore->WriteProgramLinks(state.programLinks);
+  sequence_->StoreLinks();
   linkedProgram_.ShowWindow(programLink_.m_selected != 0 ? SW_SHOWNA : SW_HIDE);
 }
 
@@ -395,7 +399,7 @@ void CKeyboardDlg::OnLinkedProgramClicked() {
   WriteTextField(state.programLinks[static_cast<std::size_t>(state.currentProfile)].program, path);
   linkedProgram_.SetCaption(Wide(name).c_str(), 0, 0);
   linkedProgram_.SetToolTipText(Wide(name).c_str(), true);
-  if (state.profileStore != nullptr) state.profileStore->WriteProgramLinks(state.programLinks);
+  sequence_->StoreLinks();
 }
 
 void CKeyboardDlg::OnLanguageClicked() {
@@ -417,25 +421,39 @@ void CKeyboardDlg::OnLanguageChosen(WPARAM wParam, LPARAM lParam) {
   support_.ApplyLanguage();
 }
 
-void CKeyboardDlg::StartApply(bool showProgress) {
-  AppState& state = TheAppState();
-  job_.profile = &state.profile;
-  job_.factoryKeyMap = &state.factoryKeyMap;
-  job_.slots = &slots_;
-  job_.keyButtons = ButtonPositions();
-  job_.gKeyButtons = kGKeyPositions;
-  job_.readMacro = [](uint32_t id) -> std::optional<std::vector<uint8_t>> {
+void CKeyboardDlg::RequestApply() {
+  WriteTextField(TheAppState().profile.settings.profileText, U16(profileText_.GetWindowText()));
+  FollowSequence(sequence_->Apply());
+}
+
+void CKeyboardDlg::StartTransfer(const TransferOrder& order) {
+  ApplyJob job;
+  job.profile = order.buffers.get();
+  job.keepAlive = order.buffers;
+  job.transferId = order.id;
+  job.profileIndex = order.profile;
+  job.factoryKeyMap = &TheAppState().factoryKeyMap;
+  job.slots = &slots_;
+  job.keyButtons = ButtonPositions();
+  job.gKeyButtons = kGKeyPositions;
+  job.readMacro = [](uint32_t id) -> std::optional<std::vector<uint8_t>> {
     MacroStore* store = TheAppState().macroStore;
     if (store == nullptr) return std::nullopt;
     return store->Read(id);
   };
-  job_.channel = &driver_;
-  job_.sleeper = &sleeper_;
-  job_.deviceRemoved = &deviceRemoved_;
-  auto start = [this](HWND progress) {
-    if (HANDLE thread = StartApplyWorker(job_, m_hWnd, progress, mutex_)) ::CloseHandle(thread);
+  job.channel = &driver_;
+  job.sleeper = &sleeper_;
+  job.deviceRemoved = &deviceRemoved_;
+  auto start = [this, job](HWND progress) {
+    // One transfer at a time: the previous worker has answered before this one starts.
+    if (worker_ != nullptr) {
+      ::WaitForSingleObject(worker_, INFINITE);
+      ::CloseHandle(worker_);
+    }
+    worker_ = StartApplyWorker(job, m_hWnd, progress, mutex_);
+    workerTransfer_ = job.transferId;
   };
-  if (!showProgress) {
+  if (!order.showProgress) {
     start(nullptr);
     return;
   }
@@ -447,50 +465,35 @@ void CKeyboardDlg::StartApply(bool showProgress) {
   progress.DoModal();
 }
 
-void CKeyboardDlg::OnApplyResult(bool written) {
-  AppState& state = TheAppState();
-  ProfileStore* store = state.profileStore;
-  std::unique_ptr<RestoreSnapshot> restore = std::move(pendingRestore_);
-  if (written) {
-    storedProfile_ = state.currentProfile;
-    if (store != nullptr) {
-      store->WriteCurrentProfile(storedProfile_);
-      store->SaveProfile(storedProfile_, state.profile);
-      store->WriteProfileFiles(storedProfile_);
-      if (restore) store->WriteProgramLinks(state.programLinks);
-    }
-    state.appliedKeyMap = state.profile.keyMap;
-    Refresh();
-    return;
-  }
-  ShowMessageBox(L"Setting Error");
-  state.profile.keyMap = state.appliedKeyMap;
-  if (restore && state.macroStore != nullptr) {
-    ::WaitForSingleObject(mutex_, INFINITE);
-    UndoRestore(*restore, state.profile, state.programLinks[static_cast<std::size_t>(state.currentProfile)],
-                *state.macroStore);
-    ::ReleaseMutex(mutex_);
-    lighting_.Sync();
-  }
-  Refresh();
-  if (store != nullptr) store->WriteProfileFiles(-1);
+void CKeyboardDlg::OnApplyResult(bool written, WPARAM transferId) {
+  if (!sequence_) return;
+  const TransferBooking booking = sequence_->Finish(static_cast<uint32_t>(transferId), written);
+  if (booking == TransferBooking::Stale) return;
+  // The screen shows the booked profile before anything else can happen (a box is modal).
+  FollowSequence(std::nullopt);
+  if (booking == TransferBooking::Refused) ShowMessageBox(L"Setting Error");
+  if (sequence_->Waiting() > 0) PostMessage(kMessageResumeSequence, 0, 0);
 }
 
-void CKeyboardDlg::OnRestoreProfile() {
-  AppState& state = TheAppState();
-  if (state.macroStore == nullptr) return;
-  ::WaitForSingleObject(mutex_, INFINITE);
-  pendingRestore_ = std::make_unique<RestoreSnapshot>(
-      RestoreCurrentProfile(state.profile, state.programLinks[static_cast<std::size_t>(state.currentProfile)],
-                            state.factoryKeyMap, *state.macroStore));
-  ::ReleaseMutex(mutex_);
-  lighting_.Sync();
-  Refresh();
-  StartApply(true);
+void CKeyboardDlg::FinishWorker() {
+  if (worker_ == nullptr) return;
+  // Bounded by the worker's own waits and the channel's time limits.
+  constexpr DWORD kWorkerLimitMs = 60000;
+  const bool ended = ::WaitForSingleObject(worker_, kWorkerLimitMs) == WAIT_OBJECT_0;
+  DWORD exitCode = 0;
+  if (ended && ::GetExitCodeThread(worker_, &exitCode) && sequence_) {
+    // Its answer is still on its way to this window: book it now, while the stores exist.
+    sequence_->Finish(workerTransfer_, exitCode == 1);
+  }
+  ::CloseHandle(worker_);
+  worker_ = nullptr;
 }
+
+void CKeyboardDlg::OnRestoreProfile() { FollowSequence(sequence_->Restore()); }
 
 void CKeyboardDlg::OnProgramFunction(uint32_t eventWord) {
-  const auto action = DecodeProgramFunction(eventWord, TheAppState().profile.auxiliary);
+  // The keyboard carries the profile last written, not the edits on screen.
+  const auto action = DecodeProgramFunction(eventWord, sequence_->Keyboard().auxiliary);
   if (!action) return;
   const std::wstring target = Wide(action->target);
   switch (action->kind) {
@@ -520,16 +523,14 @@ void CKeyboardDlg::OnProgramFunction(uint32_t eventWord) {
 void CKeyboardDlg::OnProgramLinkTimer() {
   AppState& state = TheAppState();
   if (deviceRemoved_ || !AnyLinkOn(state.programLinks)) return;
+  // A switch is tried when the program in front changes: a refused one is not repeated
+  // every tick, and a user's own choice of profile stands while the program stays in front.
   const std::wstring name = ForegroundProgramName();
-  const int profile = LinkedProfileFor(state.programLinks, U16(name), storedProfile_);
+  if (name == lastForeground_) return;
+  lastForeground_ = name;
+  const int profile = LinkedProfileFor(state.programLinks, U16(name), sequence_->StoredProfile());
   if (profile < 0) return;
-  if (state.profileStore != nullptr) state.profileStore->LoadProfile(profile, state.profile);
-  state.appliedKeyMap = state.profile.keyMap;
-  state.currentProfile = profile;
-  StartApply(false);
-  MarkProfile(profile);
-  lighting_.Sync();
-  Refresh();
+  FollowSequence(sequence_->SwitchForLink(profile));
 }
 
 void CKeyboardDlg::OnChannelRetryTimer() {
@@ -545,6 +546,11 @@ void CKeyboardDlg::OnChannelRetryTimer() {
 }
 
 bool CKeyboardDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(wParam) == EN_CHANGE && lParam != 0 && reinterpret_cast<HWND>(lParam) == profileText_.m_hWnd) {
+    // Typed text is an edit of the profile on screen: a tab or language change keeps it.
+    WriteTextField(TheAppState().profile.settings.profileText, U16(profileText_.GetWindowText()));
+    return true;
+  }
   if (HIWORD(wParam) != BN_CLICKED || lParam == 0) return false;
   const HWND control = reinterpret_cast<HWND>(lParam);
   bool handled = true;
@@ -555,8 +561,7 @@ bool CKeyboardDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   } else if (control == language_.m_hWnd) {
     OnLanguageClicked();
   } else if (control == apply_.m_hWnd) {
-    WriteTextField(TheAppState().profile.settings.profileText, U16(profileText_.GetWindowText()));
-    StartApply(true);
+    RequestApply();
   } else {
     handled = false;
     for (std::size_t i = 0; i < profiles_.size() && !handled; ++i) {
@@ -590,10 +595,13 @@ LRESULT CKeyboardDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnProgramFunction(static_cast<uint32_t>(wParam));
       return 0;
     case kMessageProfileWritten:
-      OnApplyResult(true);
+      OnApplyResult(true, wParam);
       return 0;
     case kMessageWritingFailed:
-      OnApplyResult(false);
+      OnApplyResult(false, wParam);
+      return 0;
+    case kMessageResumeSequence:
+      if (sequence_) FollowSequence(sequence_->Resume());
       return 0;
     case kMessageRestoreProfile:
       OnRestoreProfile();
@@ -602,8 +610,7 @@ LRESULT CKeyboardDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnLanguageChosen(wParam, lParam);
       return 0;
     case kMessageBackupImported:
-      lighting_.Sync();
-      Refresh();
+      FollowSequence(std::nullopt);
       return 0;
     case kMessageHint:
     case kMessageChildHint:
@@ -645,6 +652,9 @@ void CKeyboardDlg::Destroy() {
   if (destroyed_ || m_hWnd == nullptr) return;
   destroyed_ = true;
   deviceRemoved_ = false;
+  // The channel closes only after the transfer under way has ended.
+  FinishWorker();
+  TheAppState().sequence = nullptr;
   driver_.StopEventReader();
   KillTimer(kProgramLinkTimer);
   KillTimer(kChannelRetryTimer);

@@ -15,7 +15,8 @@
 #include "layout/main_window_layout.h"
 #include "lighting/light_set_dlg.h"
 #include "macros/macro_dlg.h"
-#include "shell/key_assignment.h"
+#include "session/key_assignment.h"
+#include "session/profile_sequence.h"
 
 inline constexpr UINT kMessageLanguageChanged = 0x709;  // keyboard page to the main window
 
@@ -45,9 +46,12 @@ class CKeyboardDlg : public CDialog {
   // Gives the key at `position` the function a key setting dialog returned.
   AssignOutcome AssignFunction(int position, uint32_t code, std::u16string_view text);
 
-  // Writes the current profile into the keyboard: with progress a modal progress window
-  // runs until the worker ends; without, the page stays usable meanwhile.
-  void StartApply(bool showProgress);
+  // What the apply button does: writes the profile on screen into the keyboard, or waits
+  // for the transfer under way.
+  void RequestApply();
+  // The main window was disabled by a modal window (or enabled again when it closed).
+  void OnModalState(bool open);
+  ProfileSequence& Sequence() { return *sequence_; }
 
   // Controls, for the tests and the main window.
   CGDIBitmapBtn& KeyButton(std::size_t index) { return keys_[index]; }
@@ -75,7 +79,12 @@ class CKeyboardDlg : public CDialog {
   void OnLinkedProgramClicked();
   void OnLanguageClicked();
   void OnLanguageChosen(WPARAM wParam, LPARAM lParam);
-  void OnApplyResult(bool written);
+  void OnApplyResult(bool written, WPARAM transferId);
+  // Shows what the sequence changed and starts the transfer it asks for.
+  void FollowSequence(std::optional<TransferOrder> order);
+  void StartTransfer(const TransferOrder& order);
+  // Waits for a running worker (exit): the keyboard ends with one whole profile.
+  void FinishWorker();
   void OnRestoreProfile();
   void OnProgramFunction(uint32_t eventWord);
   void OnProgramLinkTimer();
@@ -103,13 +112,15 @@ class CKeyboardDlg : public CDialog {
   PreciseSleeper sleeper_;
   HANDLE mutex_ = nullptr;
   MacroSlotTable slots_{};
-  ApplyJob job_{};
   std::atomic<bool> deviceRemoved_{false};
-  // What a factory restore replaced, until its apply has ended.
-  std::unique_ptr<RestoreSnapshot> pendingRestore_;
+  std::unique_ptr<ProfileSequence> sequence_;
+  // The worker of the transfer under way (or the last one, until the next starts).
+  HANDLE worker_ = nullptr;
+  uint32_t workerTransfer_ = 0;
+  // Program links switch when the program in front changes, so a refused switch is tried once.
+  std::wstring lastForeground_;
 
   MainTab tab_ = kKeyboardTab;
-  int storedProfile_ = 0;
   int channelRetries_ = 0;
   bool destroyed_ = false;
 };

@@ -15,7 +15,7 @@
 #include "i18n/text_table.h"
 #include "layout/resource_ids.h"
 #include "model/key_codes.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
 #include "shell/shell_ids.h"
 #include "shell/shell_rules.h"
 
@@ -83,6 +83,7 @@ bool CTavixZ91KbConfigDlg::OnInitDialog() {
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon_));
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIcon_));
   SetWindowText(kMainWindowTitle);
+  SetMessageBoxOwner(m_hWnd);
 
   AppState& state = TheAppState();
   state.factoryKeyMap = BuildFactoryKeyMap();
@@ -361,6 +362,11 @@ LRESULT CTavixZ91KbConfigDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     case WM_CLOSE:
       ShutDown();
       return 0;
+    case WM_ENABLE:
+      // A modal window of the program disables this window while it is open; profile
+      // changes wait for it.
+      if (keyboard_.m_hWnd != nullptr) keyboard_.OnModalState(wParam == FALSE);
+      break;
     default:
       break;
   }

@@ -253,8 +253,9 @@ TEST_F(UsbDriverTest, ApplyWithoutChannelPostsFailureAndCloses) {
 
 namespace {
 
-// Device removed before the worker starts: nothing is sent, no result, but the progress
-// window is closed so the modal progress dialog ends.
+// Device removed before the worker starts: nothing is sent, the progress window is closed
+// so the modal progress dialog ends, and the page still learns that its transfer ended
+// (with its id and profile), so nothing stays waiting for it.
 TEST_F(UsbDriverTest, RemovedDeviceOnlyClosesTheProgressWindow) {
   ASSERT_TRUE(driver_.OpenChannel());
   ASSERT_TRUE(keyboard_.Clear());
@@ -263,14 +264,23 @@ TEST_F(UsbDriverTest, RemovedDeviceOnlyClosesTheProgressWindow) {
   const HANDLE mutex = CreateMutexW(nullptr, FALSE, nullptr);
   PreciseSleeper sleeper;
   RecordingNotifier unused;
-  const HANDLE thread = StartApplyWorker(setup.Job(driver_, sleeper, unused), sink_.window, sink_.window, mutex);
+  ApplyJob job = setup.Job(driver_, sleeper, unused);
+  job.transferId = 42;
+  job.profileIndex = 3;
+  const HANDLE thread = StartApplyWorker(job, sink_.window, sink_.window, mutex);
   ASSERT_NE(thread, nullptr);
   WaitForSingleObject(thread, INFINITE);
+  DWORD exitCode = 7;
+  GetExitCodeThread(thread, &exitCode);
+  EXPECT_EQ(exitCode, 0u);
   CloseHandle(thread);
   CloseHandle(mutex);
-  sink_.Pump(0x42B, 0x704, 2000, [&] { return !sink_.received.empty(); });
-  ASSERT_EQ(sink_.received.size(), 1u);
+  sink_.Pump(0x42B, 0x704, 2000, [&] { return sink_.received.size() >= 2; });
+  ASSERT_EQ(sink_.received.size(), 2u);
   EXPECT_EQ(sink_.received[0].message, static_cast<UINT>(WM_CLOSE));
+  EXPECT_EQ(sink_.received[1].message, kMessageWritingFailed);
+  EXPECT_EQ(sink_.received[1].wParam, 42u);
+  EXPECT_EQ(sink_.received[1].lParam, 3);
   EXPECT_TRUE(keyboard_.Frames().empty());
 }
 

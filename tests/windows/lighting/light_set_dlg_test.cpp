@@ -20,7 +20,7 @@
 #include "model/key_codes.h"
 #include "model/memory_registry.h"
 #include "model/profile_store.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
 #include "simulated_keyboard.h"
 #include "window_test_support.h"
 

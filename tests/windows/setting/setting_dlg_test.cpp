@@ -17,7 +17,7 @@
 #include "macros/macro_store.h"
 #include "model/key_codes.h"
 #include "model/memory_registry.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
 #include "window_test_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "i18n/language.h"
 #include "i18n/text_table.h"
 #include "layout/resource_ids.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
 #include "support_test_support.h"
 
 namespace {

@@ -12,7 +12,8 @@
 #include "model/key_codes.h"
 #include "model/memory_registry.h"
 #include "model/profile_store.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
+#include "session/profile_sequence.h"
 #include "support_test_support.h"
 
 namespace {
@@ -89,11 +90,16 @@ class SupportPage : public ::testing::Test {
     SetCurrentLanguageIndex(2);
     TheAppState().profileStore = nullptr;
     support_test::ResetPageHost();
+    // Imports go through the profile sequence, as in the program.
+    sequence_ = std::make_unique<ProfileSequence>(TheAppState());
+    TheAppState().sequence = sequence_.get();
   }
+  void TearDown() override { TheAppState().sequence = nullptr; }
   static std::wstring CaptionOf(SupportButton which) { return page_->Button(which).Caption(); }
 
   static CDlgSupport* page_;
   fs::path folder_;
+  std::unique_ptr<ProfileSequence> sequence_;
 };
 CDlgSupport* SupportPage::page_ = nullptr;
 
@@ -241,16 +247,7 @@ TEST_F(SupportPage, ImportRestoresEveryAreaAndTellsTheKeyboardPage) {
   FillState(7);
   SetCurrentLanguageIndex(2);
   ASSERT_NE(StateBytes(), saved);
-  HANDLE lock = ::CreateMutexW(nullptr, FALSE, nullptr);
-  page_->SetProfileLock(lock);
   ASSERT_TRUE(page_->ImportFrom(file.wstring()));
-  page_->SetProfileLock(nullptr);
-  // The lock was released again: another thread can take it at once.
-  std::thread([lock] {
-    EXPECT_EQ(::WaitForSingleObject(lock, 0), WAIT_OBJECT_0);
-    ::ReleaseMutex(lock);
-  }).join();
-  ::CloseHandle(lock);
 
   EXPECT_TRUE(StateBytes() == saved);
   EXPECT_EQ(page_->ReservedBlock()[0], 0x5A);

@@ -1,7 +1,7 @@
 #include "support_test_support.h"
 
 #include "dialogs/msg_box.h"
-#include "shell/app_state.h"
+#include "session/app_state.h"
 
 namespace support_test {
 

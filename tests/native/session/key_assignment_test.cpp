@@ -7,7 +7,7 @@
 #include "macros/macro_store.h"
 #include "model/key_codes.h"
 #include "model/memory_registry.h"
-#include "shell/key_assignment.h"
+#include "session/key_assignment.h"
 
 namespace {
 
@@ -33,7 +33,6 @@ class Assignment : public ::testing::Test {
     auto record = *BuildMacroRecord(events, u"M", id, u"1");
     ASSERT_TRUE(store_.Save(record));
   }
-  int UseCount(uint32_t id) { return (*store_.Read(id))[12]; }
   AssignOutcome Assign(int position, uint32_t code, std::u16string_view text) {
     return AssignKeyFunction(*profile_, position, code, text, store_);
   }
@@ -75,16 +74,13 @@ TEST_F(Assignment, SameMacroOnTwoKeysThenOneReassigned) {
   ASSERT_EQ(Assign(kKeyB, kMacroCode, MacroText(0x111)), AssignOutcome::Assigned);
   ASSERT_NE(Entry(0x111), nullptr);
   EXPECT_EQ(Entry(0x111)->keyCount, 2);
-  EXPECT_EQ(UseCount(0x111), 2);
   EXPECT_EQ(AuxiliaryMacroId(profile_->auxiliary[kKeyB]), 0x111u);
   EXPECT_EQ(profile_->keyMap[kKeyB], kMacroCode);
 
   ASSERT_EQ(Assign(kKeyA, 0x00040000, u""), AssignOutcome::Assigned);
   EXPECT_EQ(Entry(0x111)->keyCount, 1);
-  EXPECT_EQ(UseCount(0x111), 1);
   ASSERT_EQ(Assign(kKeyB, 0x00040000, u""), AssignOutcome::Assigned);
   EXPECT_EQ(Entry(0x111), nullptr);  // freed
-  EXPECT_EQ(UseCount(0x111), 0);
 }
 
 TEST_F(Assignment, RefusedAssignmentsLeaveTheOldMacroCounted) {
@@ -103,53 +99,16 @@ TEST_F(Assignment, RefusedAssignmentsLeaveTheOldMacroCounted) {
   for (const Case& c : cases) {
     // On a key of its own the 31st macro is refused.
     EXPECT_EQ(Assign(kKeyB, kMacroCode, MacroText(c.macro)), c.outcome);
-    // On the key A it would be refused too: the key keeps macro 1 and macro 1 keeps its count.
+    // On the key A it would be refused too: the key keeps macro 1 and macro 1 keeps its entry.
     EXPECT_EQ(Assign(kKeyA, kMacroCode, MacroText(c.macro)), c.outcome);
     EXPECT_EQ(std::memcmp(&before, &profile_->macroUse, sizeof before), 0);
     EXPECT_EQ(profile_->keyMap, mapBefore);
-    EXPECT_EQ(UseCount(1), 2);
-    EXPECT_EQ(UseCount(31), 0);
   }
   // Moving the key A from macro 1 (on two keys) to macro 31 is refused; a key whose macro
   // holds the only key of its entry frees that entry for the new one.
   ASSERT_EQ(Assign(62, kMacroCode, MacroText(31)), AssignOutcome::Assigned);
   EXPECT_EQ(Entry(2), nullptr);
-  EXPECT_EQ(UseCount(2), 0);
   EXPECT_EQ(Entry(31)->keyCount, 1);
-  EXPECT_EQ(UseCount(31), 1);
-}
-
-TEST_F(Assignment, RestoreReleasesEveryKeyAndUndoPutsItBack) {
-  StoreMacro(0x222);
-  ASSERT_EQ(Assign(kKeyA, kMacroCode, MacroText(0x222)), AssignOutcome::Assigned);
-  ASSERT_EQ(Assign(kKeyB, kMacroCode, MacroText(0x222)), AssignOutcome::Assigned);
-  profile_->settings.red = 1;
-  WriteTextField(profile_->settings.profileText, u"mine");
-  ProgramLink link{};
-  link.linkOn = 1;
-  WriteTextField(link.program, u"C:\\game.exe");
-  const KeyMap factory = BuildFactoryKeyMap();
-
-  const RestoreSnapshot snapshot = RestoreCurrentProfile(*profile_, link, factory, store_);
-  EXPECT_EQ(UseCount(0x222), 0);
-  EXPECT_EQ(Entry(0x222), nullptr);
-  EXPECT_EQ(profile_->keyMap, factory);
-  EXPECT_EQ(profile_->settings.fixedValue, 1000u);
-  EXPECT_EQ(profile_->settings.red, 199u);
-  EXPECT_EQ(profile_->settings.green, 47u);
-  EXPECT_EQ(profile_->settings.blue, 229u);
-  EXPECT_EQ(profile_->settings.lightingMode, 2u);
-  EXPECT_EQ(ReadTextField(profile_->settings.profileText), u"");
-  EXPECT_EQ(link.linkOn, 0u);
-  EXPECT_EQ(ReadTextField(link.program), u"");
-
-  UndoRestore(snapshot, *profile_, link, store_);
-  EXPECT_EQ(UseCount(0x222), 2);
-  EXPECT_EQ(Entry(0x222)->keyCount, 2);
-  EXPECT_EQ(profile_->settings.red, 1u);
-  EXPECT_EQ(ReadTextField(profile_->settings.profileText), u"mine");
-  EXPECT_EQ(link.linkOn, 1u);
-  EXPECT_EQ(ReadTextField(link.program), u"C:\\game.exe");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shell/app_state.h"
+#include "session/app_state.h"
 
 #include "model/profile_store.h"
 

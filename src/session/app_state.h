@@ -6,13 +6,14 @@
 
 class ProfileStore;
 class MacroStore;
+class ProfileSequence;
 
 // The process-wide data of the configuration program; lives for the whole run and is used
-// on the user-interface thread (the apply worker reads and rewrites `profile` only while it
-// holds the keyboard page's lock).
+// on the user-interface thread only. The apply worker never touches it: it sends a copy
+// that the profile sequence hands out and books when the transfer ends.
 struct AppState {
   KeyMap factoryKeyMap{};
-  KeyMap appliedKeyMap{};
+  // The profile on screen with its unapplied edits: what every page shows and edits.
   ProfileBuffers profile{};
   ProgramLinkTable programLinks{};
   // The profile shown and edited; the stored index changes only when an apply succeeds.
@@ -22,6 +23,9 @@ struct AppState {
   // Set up by the application at start-up; null in tests that do not need them.
   ProfileStore* profileStore = nullptr;
   MacroStore* macroStore = nullptr;
+  // Owned by the keyboard page while it exists; pages below it send their profile
+  // changes (import, macro deletion) through it.
+  ProfileSequence* sequence = nullptr;
 };
 
 // The one instance of the running program.

@@ -1,0 +1,234 @@
+#include "session/profile_sequence.h"
+
+#include <algorithm>
+
+#include "macros/macro_page_rules.h"
+#include "macros/macro_store.h"
+#include "model/profile_store.h"
+#include "session/app_state.h"
+#include "session/use_counts.h"
+
+ProfileSequence::ProfileSequence(AppState& state)
+    : state_(state), stored_(std::make_unique<ProfileBuffers>()), keyboard_(std::make_unique<ProfileBuffers>()) {}
+
+ProfileSequence::~ProfileSequence() = default;
+
+void ProfileSequence::Start(int storedProfile) {
+  storedProfile_ = std::clamp(storedProfile, 0, kProfileCount - 1);
+  state_.currentProfile = storedProfile_;
+  *stored_ = state_.profile;
+  *keyboard_ = state_.profile;
+  storedLinks_ = state_.programLinks;
+  auto scratch = std::make_unique<ProfileBuffers>();
+  for (int p = 0; p < kProfileCount; ++p) {
+    if (p == storedProfile_) {
+      storedTables_[p] = state_.profile.macroUse;
+    } else if (state_.profileStore != nullptr) {
+      state_.profileStore->LoadProfile(p, *scratch);
+      storedTables_[p] = scratch->macroUse;
+    }
+  }
+  RecountMacroUses();
+}
+
+int ProfileSequence::ScreenProfile() const { return state_.currentProfile; }
+
+std::optional<uint32_t> ProfileSequence::RunningTransfer() const {
+  if (!transfer_) return std::nullopt;
+  return transfer_->id;
+}
+
+std::optional<TransferOrder> ProfileSequence::SelectProfile(int profile) {
+  if (profile < 0 || profile >= kProfileCount) return std::nullopt;
+  return Submit(Request{Kind::SelectProfile, profile, nullptr});
+}
+
+std::optional<TransferOrder> ProfileSequence::SwitchForLink(int profile) {
+  if (profile < 0 || profile >= kProfileCount) return std::nullopt;
+  // Only the latest program in front counts: an older waiting switch gives way.
+  std::erase_if(waiting_, [](const Request& r) { return r.kind == Kind::LinkSwitch; });
+  return Submit(Request{Kind::LinkSwitch, profile, nullptr});
+}
+
+std::optional<TransferOrder> ProfileSequence::Apply() { return Submit(Request{Kind::Apply, 0, nullptr}); }
+
+std::optional<TransferOrder> ProfileSequence::Restore() { return Submit(Request{Kind::Restore, 0, nullptr}); }
+
+bool ProfileSequence::Import(std::unique_ptr<ImportedConfiguration> configuration) {
+  if (!configuration) return false;
+  const bool now = !Blocked();
+  Submit(Request{Kind::Import, 0, std::move(configuration)});
+  return now;
+}
+
+std::optional<TransferOrder> ProfileSequence::Submit(Request request) {
+  if (Blocked() || !waiting_.empty()) {
+    waiting_.push_back(std::move(request));
+    return Resume();
+  }
+  return Run(request);
+}
+
+std::optional<TransferOrder> ProfileSequence::Resume() {
+  while (!Blocked() && !waiting_.empty()) {
+    Request request = std::move(waiting_.front());
+    waiting_.pop_front();
+    if (auto order = Run(request)) return order;
+  }
+  return std::nullopt;
+}
+
+std::optional<TransferOrder> ProfileSequence::Run(Request& request) {
+  switch (request.kind) {
+    case Kind::SelectProfile:
+      if (request.profile != state_.currentProfile) LoadOntoScreen(request.profile);
+      return std::nullopt;
+    case Kind::LinkSwitch:
+      // The link's profile may have been written meanwhile.
+      if (request.profile == storedProfile_) return std::nullopt;
+      LoadOntoScreen(request.profile);
+      return BeginTransfer(false);
+    case Kind::Apply:
+      return BeginTransfer(true);
+    case Kind::Restore: {
+      ResetProfile(state_.profile, state_.factoryKeyMap);
+      ProgramLink& link = state_.programLinks[static_cast<std::size_t>(state_.currentProfile)];
+      // The link is cleared on screen; it is stored with the profile when the write succeeds.
+      link.linkOn = 0;
+      link.program.fill(0);
+      RecountMacroUses();
+      return BeginTransfer(true);
+    }
+    case Kind::Import:
+      ImportNow(*request.configuration);
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void ProfileSequence::LoadOntoScreen(int profile) {
+  if (state_.profileStore != nullptr) state_.profileStore->LoadProfile(profile, state_.profile);
+  state_.currentProfile = profile;
+  *stored_ = state_.profile;
+  storedTables_[profile] = state_.profile.macroUse;
+  // The edits of the profile left behind are dropped with it.
+  RecountMacroUses();
+}
+
+void ProfileSequence::ImportNow(const ImportedConfiguration& configuration) {
+  ProfileBuffers& screen = state_.profile;
+  screen.keyMap = configuration.keyMap;
+  screen.auxiliary = configuration.auxiliary;
+  screen.macroUse = configuration.macroUse;
+  screen.settings = configuration.settings;
+  // A backup may name macros this system does not have.
+  if (state_.macroStore != nullptr) DropMissingMacros(screen.macroUse, *state_.macroStore);
+  state_.programLinks = configuration.programLinks;
+  StoreLinks();
+  RecountMacroUses();
+}
+
+std::optional<TransferOrder> ProfileSequence::BeginTransfer(bool showProgress) {
+  auto transfer = std::make_unique<Transfer>();
+  transfer->id = nextTransfer_++;
+  if (nextTransfer_ == 0) nextTransfer_ = 1;
+  transfer->profile = state_.currentProfile;
+  transfer->sent = std::make_shared<ProfileBuffers>(state_.profile);
+  transfer->keyMapAtStart = state_.profile.keyMap;
+  TransferOrder order{transfer->id, transfer->profile, showProgress, transfer->sent};
+  transfer_ = std::move(transfer);
+  return order;
+}
+
+TransferBooking ProfileSequence::Finish(uint32_t id, bool written) {
+  if (!transfer_ || transfer_->id != id) return TransferBooking::Stale;
+  const std::unique_ptr<Transfer> transfer = std::move(transfer_);
+  const int profile = transfer->profile;
+  ProfileBuffers& sent = *transfer->sent;
+  ProfileStore* store = state_.profileStore;
+  // Nothing loads another profile while a transfer runs, so the screen still shows its profile.
+  const bool onScreen = profile == state_.currentProfile;
+
+  if (!written) {
+    if (onScreen) {
+      state_.profile = *stored_;
+      state_.programLinks[static_cast<std::size_t>(profile)] = storedLinks_[static_cast<std::size_t>(profile)];
+    }
+    RecountMacroUses();
+    if (store != nullptr) store->WriteProfileFiles(-1);
+    return TransferBooking::Refused;
+  }
+
+  // A macro deleted while the transfer ran leaves no entry behind.
+  if (state_.macroStore != nullptr) DropMissingMacros(sent.macroUse, *state_.macroStore);
+  storedProfile_ = profile;
+  storedTables_[static_cast<std::size_t>(profile)] = sent.macroUse;
+  *keyboard_ = sent;
+  if (onScreen) {
+    *stored_ = sent;
+    // Keys the user has not touched since the transfer began take the codes the worker
+    // gave them (macro keys point at their slots); later edits stay unapplied.
+    for (int p = 0; p < kKeyPositionCount; ++p) {
+      const auto i = static_cast<std::size_t>(p);
+      if (state_.profile.keyMap[i] == transfer->keyMapAtStart[i]) state_.profile.keyMap[i] = sent.keyMap[i];
+    }
+    storedLinks_[static_cast<std::size_t>(profile)] = state_.programLinks[static_cast<std::size_t>(profile)];
+  }
+  if (store != nullptr) {
+    store->WriteCurrentProfile(profile);
+    store->SaveProfile(profile, sent);
+    store->WriteProfileFiles(profile);
+    store->WriteProgramLinks(storedLinks_);
+  }
+  RecountMacroUses();
+  return TransferBooking::Stored;
+}
+
+AssignOutcome ProfileSequence::Assign(int position, uint32_t code, std::u16string_view text) {
+  if (state_.macroStore == nullptr) return AssignOutcome::MacroMissing;
+  const AssignOutcome outcome = AssignKeyFunction(state_.profile, position, code, text, *state_.macroStore);
+  if (outcome == AssignOutcome::Assigned) RecountMacroUses();
+  return outcome;
+}
+
+bool ProfileSequence::StoreLinks() {
+  storedLinks_ = state_.programLinks;
+  return state_.profileStore == nullptr || state_.profileStore->WriteProgramLinks(storedLinks_);
+}
+
+bool ProfileSequence::DeleteMacro(uint32_t id) {
+  MacroStore* macros = state_.macroStore;
+  if (macros == nullptr || id == 0) return false;
+  if (!macros->Delete(id)) return false;
+  FreeMacroUses(state_.profile.macroUse, id);
+  FreeMacroUses(stored_->macroUse, id);
+  if (ProfileStore* store = state_.profileStore) {
+    auto scratch = std::make_unique<ProfileBuffers>();
+    for (int p = 0; p < kProfileCount; ++p) {
+      const MacroUseTable before = storedTables_[p];
+      FreeMacroUses(storedTables_[p], id);
+      if (std::equal(before.begin(), before.end(), storedTables_[p].begin(),
+                     [](const MacroUseEntry& a, const MacroUseEntry& b) { return a.macroId == b.macroId; })) {
+        continue;
+      }
+      store->LoadProfile(p, *scratch);
+      FreeMacroUses(scratch->macroUse, id);
+      store->SaveProfile(p, *scratch);
+      store->WriteProfileFiles(p);
+    }
+  } else {
+    for (MacroUseTable& table : storedTables_) FreeMacroUses(table, id);
+  }
+  RecountMacroUses();
+  return true;
+}
+
+void ProfileSequence::RecountMacroUses() {
+  if (state_.macroStore == nullptr) return;
+  std::array<const MacroUseTable*, kProfileCount> tables{};
+  for (int p = 0; p < kProfileCount; ++p) {
+    tables[static_cast<std::size_t>(p)] =
+        p == state_.currentProfile ? &state_.profile.macroUse : &storedTables_[static_cast<std::size_t>(p)];
+  }
+  StoreMacroUseCounts(*state_.macroStore, tables);
+}
