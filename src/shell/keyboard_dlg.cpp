@@ -34,6 +34,14 @@ constexpr UINT_PTR kProgramLinkTimer = 18;
 constexpr UINT_PTR kChannelRetryTimer = 19;
 constexpr UINT kMessageLanguageList = 0x401;
 constexpr UINT kMessageResumeSequence = 0x808;  // to itself: run the requests that waited
+constexpr UINT kMessageForegroundChanged = 0x809;  // from the foreground hook to the page
+
+// The page that foreground changes are reported to (one keyboard page per process).
+HWND g_foregroundListener = nullptr;
+
+void CALLBACK OnForegroundEvent(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {
+  if (g_foregroundListener != nullptr) ::PostMessageW(g_foregroundListener, kMessageForegroundChanged, 0, 0);
+}
 constexpr UINT kMessageEvent = CUSBDriver::kEventMessage;
 constexpr COLORREF kFieldTextColour = 0x00696358;
 constexpr COLORREF kFieldBackColour = 0x00050505;
@@ -155,6 +163,11 @@ bool CKeyboardDlg::OnInitDialog() {
     driver_.SendStartupQuery();
     driver_.SendStartupCode(0);
   }
+  // A linked profile switches in as its program comes to the front; the timer catches
+  // anything the hook missed.
+  g_foregroundListener = m_hWnd;
+  foregroundHook_ = ::SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, OnForegroundEvent, 0,
+                                      0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
   SetTimer(kProgramLinkTimer, 1300);
 
   CreateControls();
@@ -287,11 +300,12 @@ void CKeyboardDlg::ShowTab(MainTab tab) {
   EnsurePage(tab);
   tab_ = tab;
   const bool keys = tab == kKeyboardTab;
-  const bool apply = tab == kKeyboardTab || tab == kLightTab;
   for (CGDIBitmapBtn& key : keys_) key.ShowWindow(keys ? SW_SHOWNA : SW_HIDE);
   for (CIrrButton& g : gKeys_) g.ShowWindow(keys ? SW_SHOWNA : SW_HIDE);
   for (CIrrButton& profile : profiles_) profile.ShowWindow(keys ? SW_SHOWNA : SW_HIDE);
-  apply_.ShowWindow(apply ? SW_SHOWNA : SW_HIDE);
+  // The apply button is drawn on every tab's picture, so it works on every tab: a backup
+  // imported on the support tab is written from there.
+  apply_.ShowWindow(SW_SHOWNA);
   for (CWnd* control : {static_cast<CWnd*>(&programLink_), static_cast<CWnd*>(&profileText_)})
     control->ShowWindow(keys ? SW_SHOWNA : SW_HIDE);
   if (tab != kMacroTab) macro_.StopRecording();
@@ -600,6 +614,9 @@ LRESULT CKeyboardDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kMessageWritingFailed:
       OnApplyResult(false, wParam);
       return 0;
+    case kMessageForegroundChanged:
+      OnProgramLinkTimer();
+      return 0;
     case kMessageResumeSequence:
       if (sequence_) FollowSequence(sequence_->Resume());
       return 0;
@@ -657,6 +674,9 @@ void CKeyboardDlg::Destroy() {
   TheAppState().sequence = nullptr;
   driver_.StopEventReader();
   KillTimer(kProgramLinkTimer);
+  if (foregroundHook_ != nullptr) ::UnhookWinEvent(foregroundHook_);
+  foregroundHook_ = nullptr;
+  if (g_foregroundListener == m_hWnd) g_foregroundListener = nullptr;
   KillTimer(kChannelRetryTimer);
   CloseLanguageList();
   for (CDialog* page : {static_cast<CDialog*>(&lighting_), static_cast<CDialog*>(&macro_),

@@ -119,6 +119,7 @@ class CKeyboardDlg : public CDialog {
   uint32_t workerTransfer_ = 0;
   // Program links switch when the program in front changes, so a refused switch is tried once.
   std::wstring lastForeground_;
+  HWINEVENTHOOK foregroundHook_ = nullptr;
 
   MainTab tab_ = kKeyboardTab;
   int channelRetries_ = 0;

@@ -395,7 +395,8 @@ def case_rename_and_delete(work):
     page.click(e2e.TABS[0], page=False) if False else page.program.click(e2e.TABS[0], page=False)
     e2e.apply_and_wait(page.program)
     stored = reg(e2e.PROFILE_KEY + "0", "MacroUseCount")
-    check(stored[:16] == struct.pack("<IiIi", 0x1234, 1, 0, 0), "use table after delete: %s" % stored[:16].hex())
+    # The deleted macro's entry is gone, and so is the entry of a macro that is not stored.
+    check(stored[:16] == bytes(16), "use table after delete: %s" % stored[:16].hex())
     # After a deletion any remaining macro loads with a click.
     page.program.click(MACRO_TAB, page=False)
     page.click(macro_row(0))

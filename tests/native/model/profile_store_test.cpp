@@ -195,6 +195,16 @@ TEST_F(ProfileStoreTest, NewAndRepairedSettingsRecordsCarryTheDefaultBacklight) 
   ASSERT_EQ(file.size(), kProfileFileSize);
   EXPECT_EQ(LightingOf({file.begin() + kProfileFileSettingsOffset, file.end()}), defaultLighting);
 
+  // A key without its settings value and without a file: the mirror made at the next start
+  // (and copied back into the registry at the start after) holds the default backlight.
+  ASSERT_TRUE(registry_.DeleteValue(ProfileStore::ProfileKey(3), u"ConfigInfo"));
+  fs::remove(store_.ProfileFile(3));
+  store_.SyncProfileFiles();
+  const auto mirror = ReadAll(store_.ProfileFile(3));
+  ASSERT_EQ(mirror.size(), kProfileFileSize);
+  EXPECT_EQ(LightingOf({mirror.begin() + kProfileFileSettingsOffset, mirror.end()}), defaultLighting);
+  EXPECT_EQ(mirror[kProfileFileSettingsOffset], 1000 & 0xFF);  // fixed value 1000
+
   // A record that exists is left as it is, black and static included.
   SettingsRecord black = DefaultSettingsRecord();
   black.red = black.green = black.blue = 0;

@@ -1,0 +1,400 @@
+#!/usr/bin/env python3
+"""The keyboard, the stores and the window agree whatever the order of events.
+
+The real TavixZ38Config with the simulated keyboard, driven with xdotool: a refused apply,
+a backup taken back after a factory restore, a profile click and an exit while a transfer
+runs, a linked program in front while the keyboard refuses, a macro deleted while two
+profiles use it, and the lighting page's colour through the real apply button. Checked
+through the simulated keyboard's state, the registry and the profile files.
+
+    sequence_e2e.py BUILD_DIR [CASE...]
+"""
+import os
+import struct
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+for folder in ("shell", "keyset", "macro"):
+    sys.path.insert(0, os.path.join(HERE, "..", folder))
+import shell_e2e as e  # noqa: E402
+import keyset_e2e as keyset  # noqa: E402
+import macro_e2e as macro  # noqa: E402
+from shell_e2e import check, kv, probe, reg, reg_set, wait, window, xdo  # noqa: E402
+
+A, B, S = 50, 58, 58
+F, G = 32, 31
+CTRL_C = 0x00060100
+REFUSE_ALL = "100000"
+SUPPORT_ORIGIN = (14, 2)
+SUPPORT_RESTORE = (781, 388, 875, 420)
+SUPPORT_IMPORT = (132, 387, 224, 421)
+SUPPORT_EXPORT = (232, 388, 324, 420)
+LIGHT_PAGE_ORIGIN = (14, 2)
+SWATCH = (118, 79, 156, 116)  # the second swatch: RGB(250, 39, 29)
+SWATCH_COLOUR = (250, 39, 29)
+
+
+def centre(box, origin=(0, 0)):
+    return origin[0] + (box[0] + box[2]) // 2, origin[1] + (box[1] + box[3]) // 2
+
+
+def profile_value(profile, name):
+    return reg(e.PROFILE_KEY + str(profile), name)
+
+
+def matrix(profile=0):
+    return list(struct.unpack("<160I", profile_value(profile, "Matrix")))
+
+
+def aux_word(position, profile=0):
+    return struct.unpack_from("<I", profile_value(profile, "AuxInfo"), position * 520)[0]
+
+
+def use_entries(data):
+    entries = [struct.unpack_from("<Ii", data, i * 8) for i in range(30)]
+    return {macro_id: count for macro_id, count in entries if macro_id}
+
+
+def use_count(macro_id):
+    data = reg(keyset.MACRO_KEY % macro_id, "")
+    return data[12] if len(data) > 12 else None
+
+
+def profile_file(folder, profile):
+    with open(os.path.join(folder, "profile", "%d.cfg" % (profile + 1)), "rb") as f:
+        return f.read()
+
+
+def keyboard():
+    """(complete, key map) as the simulated keyboard holds it."""
+    heading, sent = e.key_map_sent()
+    return "incomplete" not in heading, sent
+
+
+def keyboard_colour():
+    line = next(line for line in kv("state").splitlines() if line.startswith("colour"))
+    return tuple(int(v) for v in line.split()[1].split("/")[0].split(","))
+
+
+def stored_index():
+    return struct.unpack("<I", reg(e.SETTINGS_KEY, "nCurFile"))[0]
+
+
+def info_boxes():
+    """How many message boxes of the program are open."""
+    return len(xdo("search", "--onlyvisible", "--name", "^Info Box$").split())
+
+
+def start(work, macros=()):
+    folder = e.program_folder(work)
+    probe("reg-delete", "Software\\TAVIX")
+    for macro_id, name in macros:
+        probe("macro-write", hex(macro_id), name)
+    program = e.Program(folder, clean=False)
+    program.wait_started()
+    check(wait(lambda: os.path.exists(os.path.join(folder, "profile", "5.cfg")), 30), "no profile files written")
+    program.show()
+    kv("clear")
+    return folder, program
+
+
+def give_combination(program, key, *keys):
+    keyset.click_key(program, key)
+    for name in keys:
+        xdo("key", name)
+        time.sleep(0.3)
+    keyset.dialog_click(keyset.OK)
+    keyset.dialog_closed()
+
+
+def refused_apply(program):
+    kv("fail", REFUSE_ALL)
+    program.click(e.APPLY)
+    check(wait(lambda: window("Info Box") is not None, 60), "no Setting Error box")
+    e.dismiss_info_box()
+    kv("fail", "0")
+
+
+# ---------------------------------------------------------------------------------------------
+
+def case_macro_kept_after_refused_apply(work):
+    """A carries a macro, gets Ctrl+C, the keyboard refuses: the next good apply keeps the macro."""
+    m = 0x4D01
+    folder, program = start(work, macros=[(m, "Kept")])
+    keyset.choose_first_macro(program, "A")
+    e.apply_and_wait(program)
+    complete, sent = keyboard()
+    check(complete and sent[A] & 0xFF == 8, "A does not carry the macro in the keyboard: %#010x" % sent[A])
+    check(use_count(m) == 1, "use count %s after the first apply" % use_count(m))
+    give_combination(program, "A", "ctrl+c")
+    refused_apply(program)
+    kv("clear")
+    e.apply_and_wait(program)
+    complete, sent = keyboard()
+    check(complete and sent[A] & 0xFF == 8, "after the refused apply the keyboard holds %#010x for A" % sent[A])
+    check(matrix()[A] == sent[A], "Matrix holds %#010x for A" % matrix()[A])
+    check(aux_word(A) == m, "AuxInfo of A names %#x" % aux_word(A))
+    check(use_entries(profile_value(0, "MacroUseCount")) == {m: 1},
+          "MacroUseCount %s" % use_entries(profile_value(0, "MacroUseCount")))
+    check(use_count(m) == 1, "the macro's use count is %s" % use_count(m))
+    check(profile_file(folder, 0)[A * 4:A * 4 + 4] == struct.pack("<I", sent[A]), "the profile file lost A's macro")
+    program.stop()
+
+
+def case_backup_after_factory_restore(work):
+    """Export, restore, import, Apply on the support tab: all of it back where it was."""
+    folder, program = start(work)
+    give_combination(program, "A", "ctrl+c")
+    e.apply_and_wait(program)
+    exported = {name: profile_value(0, name) for name in ("Matrix", "AuxInfo", "ConfigInfo")}
+    exported_file = profile_file(folder, 0)
+    _, exported_keyboard = keyboard()
+    program.click(e.TABS[3], page=False)
+    backup = os.path.join(work, "backup.cfg")
+    program.click(centre(SUPPORT_EXPORT, SUPPORT_ORIGIN))
+    file_dialog("Save As", backup)
+    check(wait(lambda: os.path.exists(backup), 10), "no backup written")
+    program.click(centre(SUPPORT_RESTORE, SUPPORT_ORIGIN))
+    macro.answer_box(True)
+    wait(lambda: window("ProgressDlg.") is not None, 5, 0.1)
+    check(wait(lambda: window("ProgressDlg.") is None, 60), "the restore's progress window did not close")
+    check(wait(lambda: matrix()[A] != CTRL_C, 10), "the restore did not reach Matrix")
+    program.click(centre(SUPPORT_IMPORT, SUPPORT_ORIGIN))
+    file_dialog("Open", backup)
+    kv("clear")
+    e.apply_and_wait(program)  # the apply button stays where it is on every tab
+    complete, sent = keyboard()
+    check(complete and sent == exported_keyboard, "the keyboard does not hold the imported key map")
+    for name, value in exported.items():
+        check(profile_value(0, name) == value, "%s differs from the export" % name)
+    check(profile_file(folder, 0) == exported_file, "the profile file differs from the export")
+    program.stop()
+    # The next start loads what was imported.
+    program = e.Program(folder, clean=False)
+    program.wait_started()
+    check(matrix()[A] == CTRL_C, "after a restart Matrix holds %#010x for A" % matrix()[A])
+    program.stop()
+
+
+def file_dialog(title, path):
+    check(wait(lambda: window(title) is not None, 15), "no %r dialog" % title)
+    dialog = wait(lambda: window(title), 10)
+    xdo("mousemove", dialog[1] + 300, dialog[2] + 150)
+    time.sleep(0.5)
+    xdo("key", "End", "shift+Home")
+    xdo("type", "--delay", 20, e.winepath(path))
+    xdo("key", "Return")
+    check(wait(lambda: window(title) is None, 10), "the %r dialog did not take the name" % title)
+
+
+def case_profile_click_during_apply(work):
+    """A profile click while the transfer runs changes nothing; the keyboard holds one profile."""
+    folder, program = start(work)
+    program.click(e.PROFILES[1])
+    give_combination(program, "A", "ctrl+c")
+    e.apply_and_wait(program)
+    p2 = matrix(1)
+    program.click(e.PROFILES[0])
+    kv("clear")
+    program.click(e.APPLY)
+    check(wait(lambda: window("ProgressDlg.") is not None, 10, 0.05), "no progress window")
+    program.click(e.PROFILES[1])  # the main window is disabled while the transfer runs
+    check(wait(lambda: window("ProgressDlg.") is None, 60), "the progress window did not close")
+    check(wait(lambda: stored_index() == 0, 10), "the stored index is %d, not P1" % stored_index())
+    complete, sent = keyboard()
+    check(complete and sent == matrix(0), "the keyboard does not hold P1's key map")
+    check(sent != p2, "the keyboard holds P2")
+    program.stop()
+
+
+def case_linked_program_refused_once(work):
+    """The linked program in front while the keyboard refuses: one box, one attempt."""
+    folder = e.program_folder(work)
+    game = os.path.join(work, "games", "shell_probe.exe")
+    os.makedirs(os.path.dirname(game))
+    e.shutil.copy(e.PROBE, game)
+    probe("reg-delete", "Software\\TAVIX")
+    table = bytearray(2620)
+    table[524:1048] = struct.pack("<I", 1) + e.utf16(e.winepath(game))
+    reg_set(e.SETTINGS_KEY, "ProCfg", bytes(table))
+    reg_set(e.SETTINGS_KEY, "nCurFile", b"\0\0\0\0")
+    program = e.Program(folder, clean=False)
+    program.wait_started()
+    kv("clear")
+    kv("fail", REFUSE_ALL)
+    foreground = e.in_foreground(game)
+    try:
+        check(wait(lambda: window("Info Box") is not None, 40), "no Setting Error box for the refused switch")
+        attempts = frames_recorded()
+        # Several ticks of the link timer pass with the program still in front.
+        time.sleep(5)
+        check(info_boxes() == 1, "%d message boxes are open" % info_boxes())
+        check(frames_recorded() == attempts, "the refused switch was tried again")
+    finally:
+        probe("post", "ShellProbeForeground", "0x10")
+        foreground.wait(30)
+        kv("fail", "0")
+    e.dismiss_info_box()
+    check(stored_index() == 0, "a refused switch changed nCurFile")
+    program.stop()
+
+
+def frames_recorded():
+    """How many frames the keyboard was sent since it was last cleared (accepted or not)."""
+    line = next(line for line in kv("state").splitlines() if "frames recorded" in line)
+    return int(line.split("frames recorded")[1].split()[0])
+
+
+def case_exit_during_transfer(work):
+    """0x700 right after the first macro frame: map and slots end up of one profile."""
+    ids = [0x5101 + i for i in range(6)]
+    folder, program = start(work, macros=[(m, "M%d" % i) for i, m in enumerate(ids)])
+    program.stop()
+    # Six different macros on six keys of profile 1, written before the next start.
+    keys = [32, 31, 70, 121, 113, 89]
+    codes = bytearray(reg(e.PROFILE_KEY + "0", "Matrix"))
+    data = bytearray(reg(e.PROFILE_KEY + "0", "AuxInfo"))
+    table = bytearray(240)
+    for i, (key, m) in enumerate(zip(keys, ids)):
+        struct.pack_into("<I", codes, key * 4, 0xFF010008)
+        struct.pack_into("<I", data, key * 520, m)
+        struct.pack_into("<Ii", table, i * 8, m, 1)
+    reg_set(e.PROFILE_KEY + "0", "Matrix", bytes(codes))
+    reg_set(e.PROFILE_KEY + "0", "AuxInfo", bytes(data))
+    reg_set(e.PROFILE_KEY + "0", "MacroUseCount", bytes(table))
+    os.remove(os.path.join(folder, "profile", "1.cfg"))  # the registry is the newer copy
+    program = e.Program(folder, clean=False)
+    program.wait_started()
+    program.show()
+    kv("clear")
+    program.click(e.APPLY)
+    check(wait(lambda: frames_recorded() > 0, 20, 0.05), "no macro frame arrived")
+    probe("post", e.TITLE, "0x700")
+    check(program.ended(60), "the program did not end")
+    complete, sent = keyboard()
+    check(complete, "the keyboard's key map is incomplete after the exit")
+    check(sent == matrix(0), "the keyboard's map is not the stored profile's")
+    slots = slots_uploaded()
+    used = sorted({((code >> 16) & 0xFF) - 1 for code in sent if code & 0xFF == 8 and code >> 24 == 0xFF})
+    check(used and set(used) <= set(slots), "keys point at slots %s, uploaded %s" % (used, slots))
+    check(stored_index() == 0, "nCurFile %d" % stored_index())
+
+
+def slots_uploaded():
+    return [int(s) for s in kv("state").split("macro slots uploaded:")[1].split("\n")[0].split()]
+
+
+def case_deleted_macro_leaves_every_profile(work):
+    """A macro used in two profiles is deleted: no entry anywhere, counts consistent."""
+    m, other = 0x6D01, 0x6D02
+    folder, program = start(work, macros=[(m, "Gone"), (other, "Stays")])
+    keyset.choose_first_macro(program, "F")
+    e.apply_and_wait(program)
+    program.click(e.PROFILES[1])
+    keyset.choose_first_macro(program, "G")
+    e.apply_and_wait(program)
+    check(use_count(m) == 2, "use count %s with two profiles using it" % use_count(m))
+    page = macro.Page.__new__(macro.Page)
+    page.program = program
+    macro.Page.current = page
+    program.click(macro.MACRO_TAB, page=False)
+    order = [i for i, _ in macro.macros()]
+    page.click(macro.macro_row(order.index(m)))
+    page.click(macro.at(macro.DELETE))
+    macro.answer_box(False)  # closing the box goes ahead
+    check(macro.record(m) is None, "the macro is still stored")
+    program.click(e.TABS[0], page=False)
+    program.click(e.PROFILES[0])
+    program.stop()
+    program = e.Program(folder, clean=False)
+    program.wait_started()
+    for p in range(5):
+        check(m not in use_entries(profile_value(p, "MacroUseCount")), "profile %d still names the macro" % (p + 1))
+        check(m not in use_entries(profile_file(folder, p)[83840:84080]), "file %d still names the macro" % (p + 1))
+    check(use_count(other) == 0, "the other macro's count is %s" % use_count(other))
+    program.stop()
+
+
+def case_lighting_through_the_apply_button(work):
+    """A swatch clicked on the real lighting page, applied with the real button."""
+    folder, program = start(work)
+    program.click(e.TABS[1], page=False)
+    program.click(centre(SWATCH, LIGHT_PAGE_ORIGIN))
+    kv("clear")
+    e.apply_and_wait(program)
+    check(keyboard_colour() == SWATCH_COLOUR, "the keyboard shows %s" % (keyboard_colour(),))
+    red, green, blue = struct.unpack_from("<III", profile_value(0, "ConfigInfo"), 524)
+    check((red, green, blue) == SWATCH_COLOUR, "ConfigInfo holds %s" % ((red, green, blue),))
+    program.stop()
+
+
+def case_typed_text_kept_across_tabs(work):
+    """Profile text typed, another tab visited, then applied: the text is stored."""
+    folder, program = start(work)
+    program.click(e.PROFILE_TEXT)
+    xdo("type", "--delay", 30, "raid night")
+    program.click(e.TABS[1], page=False)
+    program.click(e.TABS[0], page=False)
+    e.apply_and_wait(program)
+    text = profile_value(0, "ConfigInfo")[4:524].decode("utf-16-le").split("\0")[0]
+    check(text == "raid night", "the stored profile text is %r" % text)
+    program.stop()
+
+
+def case_link_waits_for_the_key_setting_dialog(work):
+    """No profile switch while a dialog is open; it happens once the dialog closes."""
+    folder = e.program_folder(work)
+    game = os.path.join(work, "games", "shell_probe.exe")
+    os.makedirs(os.path.dirname(game))
+    e.shutil.copy(e.PROBE, game)
+    probe("reg-delete", "Software\\TAVIX")
+    table = bytearray(2620)
+    table[524:1048] = struct.pack("<I", 1) + e.utf16(e.winepath(game))
+    reg_set(e.SETTINGS_KEY, "ProCfg", bytes(table))
+    reg_set(e.SETTINGS_KEY, "nCurFile", b"\0\0\0\0")
+    program = e.Program(folder, clean=False)
+    program.wait_started()
+    program.show()
+    keyset.click_key(program, "A")
+    foreground = e.in_foreground(game)
+    try:
+        # Several ticks of the link timer while the dialog is open: nothing switches.
+        time.sleep(4)
+        check(stored_index() == 0, "the profile switched while the key setting dialog was open")
+        check(window(keyset.SETTING) is not None, "the key setting dialog went away")
+        probe("post", keyset.SETTING, "0x10")
+        keyset.dialog_closed()
+        check(wait(lambda: stored_index() == 1, 30), "the switch did not follow when the dialog closed")
+    finally:
+        probe("post", "ShellProbeForeground", "0x10")
+        foreground.wait(30)
+    program.stop()
+
+
+CASES = [
+    case_macro_kept_after_refused_apply,
+    case_backup_after_factory_restore,
+    case_profile_click_during_apply,
+    case_linked_program_refused_once,
+    case_exit_during_transfer,
+    case_deleted_macro_leaves_every_profile,
+    case_lighting_through_the_apply_button,
+    case_typed_text_kept_across_tabs,
+    case_link_waits_for_the_key_setting_dialog,
+]
+
+
+def main():
+    e.wine("cmd.exe", "/c", "exit")  # the session, the display and the simulated keyboard
+    kv("remove", "0")
+    if window() is not None:
+        probe("post", e.TITLE, "0x700")
+        if not wait(lambda: window() is None, 15):
+            print("FAIL  a TavixZ38Config left running by an earlier test does not end")
+            return 1
+    return e.run_cases(CASES, "sequence-e2e.", dialogs=(keyset.SETTING, "Open", "Save As", "Info Box"))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
