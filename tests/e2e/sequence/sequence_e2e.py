@@ -22,8 +22,7 @@ import keyset_e2e as keyset  # noqa: E402
 import macro_e2e as macro  # noqa: E402
 from shell_e2e import check, kv, probe, reg, reg_set, wait, window, xdo  # noqa: E402
 
-A, B, S = 50, 58, 58
-F, G = 32, 31
+A = 50
 CTRL_C = 0x00060100
 REFUSE_ALL = "100000"
 SUPPORT_ORIGIN = (14, 2)
@@ -177,6 +176,20 @@ def case_backup_after_factory_restore(work):
     program.stop()
 
 
+def linked_game(work):
+    """A program folder and a stand-in game that profile 2 is linked to; profile 1 current."""
+    folder = e.program_folder(work)
+    game = os.path.join(work, "games", "shell_probe.exe")
+    os.makedirs(os.path.dirname(game))
+    e.shutil.copy(e.PROBE, game)
+    probe("reg-delete", "Software\\TAVIX")
+    table = bytearray(2620)
+    table[524:1048] = struct.pack("<I", 1) + e.utf16(e.winepath(game))
+    reg_set(e.SETTINGS_KEY, "ProCfg", bytes(table))
+    reg_set(e.SETTINGS_KEY, "nCurFile", b"\0\0\0\0")
+    return folder, game
+
+
 def file_dialog(title, path):
     check(wait(lambda: window(title) is not None, 15), "no %r dialog" % title)
     dialog = wait(lambda: window(title), 10)
@@ -210,15 +223,7 @@ def case_profile_click_during_apply(work):
 
 def case_linked_program_refused_once(work):
     """The linked program in front while the keyboard refuses: one box, one attempt."""
-    folder = e.program_folder(work)
-    game = os.path.join(work, "games", "shell_probe.exe")
-    os.makedirs(os.path.dirname(game))
-    e.shutil.copy(e.PROBE, game)
-    probe("reg-delete", "Software\\TAVIX")
-    table = bytearray(2620)
-    table[524:1048] = struct.pack("<I", 1) + e.utf16(e.winepath(game))
-    reg_set(e.SETTINGS_KEY, "ProCfg", bytes(table))
-    reg_set(e.SETTINGS_KEY, "nCurFile", b"\0\0\0\0")
+    folder, game = linked_game(work)
     program = e.Program(folder, clean=False)
     program.wait_started()
     kv("clear")
@@ -344,15 +349,7 @@ def case_typed_text_kept_across_tabs(work):
 
 def case_link_waits_for_the_key_setting_dialog(work):
     """No profile switch while a dialog is open; it happens once the dialog closes."""
-    folder = e.program_folder(work)
-    game = os.path.join(work, "games", "shell_probe.exe")
-    os.makedirs(os.path.dirname(game))
-    e.shutil.copy(e.PROBE, game)
-    probe("reg-delete", "Software\\TAVIX")
-    table = bytearray(2620)
-    table[524:1048] = struct.pack("<I", 1) + e.utf16(e.winepath(game))
-    reg_set(e.SETTINGS_KEY, "ProCfg", bytes(table))
-    reg_set(e.SETTINGS_KEY, "nCurFile", b"\0\0\0\0")
+    folder, game = linked_game(work)
     program = e.Program(folder, clean=False)
     program.wait_started()
     program.show()

@@ -228,8 +228,8 @@ def program_folder(work, name="prog", without=()):
 def apply_and_wait(program):
     program.click(APPLY)
     wait(lambda: window("ProgressDlg.") is not None, 5, 0.1)
+    # The answer is booked (stored, or the box shown) before the progress window closes.
     check(wait(lambda: window("ProgressDlg.") is None, 60), "the progress window did not close")
-    time.sleep(0.8)
 
 
 def key_map_sent():

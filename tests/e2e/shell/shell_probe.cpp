@@ -148,6 +148,13 @@ int Foreground(int seconds) {
                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200, nullptr, nullptr,
                                 windowClass.hInstance, nullptr);
   SetForegroundWindow(window);
+  // When it came to the front, on the clock the simulated keyboard stamps its frames with.
+  LARGE_INTEGER counter, frequency;
+  QueryPerformanceCounter(&counter);
+  QueryPerformanceFrequency(&frequency);
+  const double ms = static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+  std::printf("foreground %.3f ms\n", ms);
+  std::fflush(stdout);
   SetTimer(window, 1, static_cast<UINT>(seconds * 1000), nullptr);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
