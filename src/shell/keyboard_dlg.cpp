@@ -39,8 +39,12 @@ constexpr UINT kMessageForegroundChanged = 0x809;  // from the foreground hook t
 // The page that foreground changes are reported to (one keyboard page per process).
 HWND g_foregroundListener = nullptr;
 
-void CALLBACK OnForegroundEvent(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {
-  if (g_foregroundListener != nullptr) ::PostMessageW(g_foregroundListener, kMessageForegroundChanged, 0, 0);
+void CALLBACK OnForegroundEvent(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD, DWORD) {
+  // The window that came to the front travels with the message: by the time the page reads
+  // the foreground itself, activation may not have finished.
+  if (g_foregroundListener != nullptr && window != nullptr) {
+    ::PostMessageW(g_foregroundListener, kMessageForegroundChanged, reinterpret_cast<WPARAM>(window), 0);
+  }
 }
 constexpr UINT kMessageEvent = CUSBDriver::kEventMessage;
 constexpr COLORREF kFieldTextColour = 0x00696358;
@@ -77,9 +81,8 @@ std::u16string MacroName(uint32_t id) {
   return MacroRecordView(*record).Name();
 }
 
-// The base name of the program that owns the foreground window.
-std::wstring ForegroundProgramName() {
-  HWND foreground = ::GetForegroundWindow();
+// The base name of the program that owns a window (by default the foreground window).
+std::wstring ForegroundProgramName(HWND foreground = ::GetForegroundWindow()) {
   DWORD processId = 0;
   if (foreground != nullptr) ::GetWindowThreadProcessId(foreground, &processId);
   std::wstring name;
@@ -534,12 +537,12 @@ void CKeyboardDlg::OnProgramFunction(uint32_t eventWord) {
   }
 }
 
-void CKeyboardDlg::OnProgramLinkTimer() {
+void CKeyboardDlg::OnProgramLinkTimer(HWND foreground) {
   AppState& state = TheAppState();
   if (deviceRemoved_ || !AnyLinkOn(state.programLinks)) return;
   // A switch is tried when the program in front changes: a refused one is not repeated
   // every tick, and a user's own choice of profile stands while the program stays in front.
-  const std::wstring name = ForegroundProgramName();
+  const std::wstring name = ForegroundProgramName(foreground != nullptr ? foreground : ::GetForegroundWindow());
   if (name == lastForeground_) return;
   lastForeground_ = name;
   const int profile = LinkedProfileFor(state.programLinks, U16(name), sequence_->StoredProfile());
@@ -615,7 +618,7 @@ LRESULT CKeyboardDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnApplyResult(false, wParam);
       return 0;
     case kMessageForegroundChanged:
-      OnProgramLinkTimer();
+      OnProgramLinkTimer(reinterpret_cast<HWND>(wParam));
       return 0;
     case kMessageResumeSequence:
       if (sequence_) FollowSequence(sequence_->Resume());

@@ -87,7 +87,8 @@ class CKeyboardDlg : public CDialog {
   void FinishWorker();
   void OnRestoreProfile();
   void OnProgramFunction(uint32_t eventWord);
-  void OnProgramLinkTimer();
+  // The timer's tick (null: the window in front now) or the hook's report of `foreground`.
+  void OnProgramLinkTimer(HWND foreground = nullptr);
   void OnChannelRetryTimer();
   void Paint();
   void Destroy();

@@ -49,7 +49,7 @@ def main():
     e.reg_set(e.SETTINGS_KEY, "nCurFile", b"\0\0\0\0")
     program = e.Program(folder, clean=False)
     program.wait_started()
-    latencies = []
+    latencies, starts = [], []
     try:
         for _ in range(ROUNDS):
             e.reg_set(e.SETTINGS_KEY, "nCurFile", b"\0\0\0\0")
@@ -71,15 +71,16 @@ def main():
             game_process.wait(30)
             if switched and frames:
                 latencies.append(max(frames) - in_front)
+                starts.append(min(frames) - in_front)
     finally:
         program.stop()
         shutil.rmtree(work, ignore_errors=True)
     if not latencies:
         print("link switch: no switch measured")
         return 1
-    print("link switch to the last frame: median %.0f ms over %d rounds (floor %d ms, goal <= %d ms); rounds %s"
-          % (statistics.median(latencies), len(latencies), FLOOR_MS, FLOOR_MS + 50,
-             " ".join("%.0f" % v for v in latencies)))
+    print("link switch to the last frame: median %.0f ms over %d rounds (floor %d ms, goal <= %d ms); rounds %s;"
+          " to the first frame %s ms" % (statistics.median(latencies), len(latencies), FLOOR_MS, FLOOR_MS + 50,
+                                        " ".join("%.0f" % v for v in latencies), " ".join("%.0f" % v for v in starts)))
     return 0
 
 
