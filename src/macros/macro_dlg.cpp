@@ -273,6 +273,8 @@ void CMacroDlg::OnRecord() {
     EndRecording(true);
     return;
   }
+  // The keys belong to the recording from now on: a panel that captures one would take them.
+  if (PanelOpen()) ClosePanels();
   record_.SetCaption(Text(StringId::str_macro_end), 0, 0);
   record_.Invalidate(false);
   events_.ResetContent();
@@ -361,7 +363,31 @@ void CMacroDlg::OpenValuePanel(bool focus) {
   lowerCover_.ShowWindow(SW_HIDE);
 }
 
+// Key choice, Pause choice and Modify take the keyboard for the panel: a recording ends first
+// (and is saved, the button reading Record again), and no key captured before counts.
+void CMacroDlg::StartPanelChoice() {
+  if (recording_) EndRecording(true);
+  capturedKey_ = 0;
+}
+
+void CMacroDlg::EndKeyCapture() {
+  if (captureMode_) Hook().SetHookStatus(false);
+  captureMode_ = false;
+}
+
+bool CMacroDlg::PanelOpen() const { return keyChoice_.IsWindowVisible() || valueEdit_.IsWindowVisible(); }
+
+void CMacroDlg::ClosePanels() {
+  EndKeyCapture();
+  CloseInsertPanel();
+  CloseValuePanel();
+  modifying_ = false;
+  capturedKey_ = 0;
+  Invalidate(false);
+}
+
 void CMacroDlg::OnKeyChoice() {
+  StartPanelChoice();
   modifying_ = false;
   keyChoice_.SetCheck(1);
   pauseChoice_.SetCheck(0);
@@ -372,6 +398,7 @@ void CMacroDlg::OnKeyChoice() {
 }
 
 void CMacroDlg::OnPauseChoice() {
+  StartPanelChoice();
   modifying_ = false;
   pauseChoice_.SetCheck(1);
   keyChoice_.SetCheck(0);
@@ -397,13 +424,11 @@ void CMacroDlg::CloseValuePanel() {
 }
 
 void CMacroDlg::OnModify() {
+  StartPanelChoice();
   // The value panel now belongs to Modify: a choice left open in the insert panel must not
   // turn the OK into an insert.
   modifying_ = true;
-  if (captureMode_) {
-    Hook().SetHookStatus(false);  // a key choice was capturing; the digits typed now are no key
-    captureMode_ = false;
-  }
+  EndKeyCapture();  // a key choice was capturing; the digits typed now are no key
   CloseInsertPanel();
   OpenValuePanel(true);
   SetStatus(Text(StringId::str_macro_editor));
@@ -426,10 +451,10 @@ void CMacroDlg::OnOk() {
   const std::u16string value = U16(EditText(valueEdit_));
   if (modifying_) {
     if (row >= 0) {
+      // The capture of a key row ends also when another row, a pause, was chosen meanwhile.
+      EndKeyCapture();
       const EventItem& selected = rows[static_cast<std::size_t>(row)];
       if (selected.type == kItemPress || selected.type == kItemRelease) {
-        Hook().SetHookStatus(false);
-        captureMode_ = false;
         if (capturedKey_ != 0) {
           const EventItem item = MakeEventItem(static_cast<EventItemType>(selected.type), capturedKey_);
           events_.Replace(row, item.type, Wide(item.text).c_str(), item.value);

@@ -81,6 +81,10 @@ class CMacroDlg : public CDialog {
   void OpenValuePanel(bool focus);
   void CloseInsertPanel();
   void CloseValuePanel();
+  bool PanelOpen() const;
+  void ClosePanels();
+  void EndKeyCapture();
+  void StartPanelChoice();
   void Paint();
 
   CBitmap normal_;
