@@ -28,9 +28,12 @@ constexpr UINT kLabelFlags = 0x8134;
 LastRecordedKey g_lastRecordedKey;
 
 // Enter, Esc, Space and F1 must not reach the page's buttons or the dialog manager (Esc would
-// hide the main window, Space would press the focused button); edits still get them.
+// hide the main window, Space would press the focused button); edits still get them, except
+// Esc in the page's own two edits, which takes back the typing there instead.
 HHOOK g_keyFilter = nullptr;
 HWND g_filteredPage = nullptr;
+
+constexpr UINT kMessageCancelTyping = WM_APP + 1;  // wParam the edit's control id
 
 bool IsEdit(HWND window) {
   wchar_t className[16] = {};
@@ -38,11 +41,22 @@ bool IsEdit(HWND window) {
   return ::_wcsicmp(className, L"Edit") == 0;
 }
 
+bool IsTypingEdit(HWND window) {
+  if (g_filteredPage == nullptr || ::GetParent(window) != g_filteredPage) return false;
+  const int id = ::GetDlgCtrlID(window);
+  return id == static_cast<int>(CMacroDlg::kRepeatEditId) || id == static_cast<int>(CMacroDlg::kValueEditId);
+}
+
 LRESULT CALLBACK KeyFilterProc(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION && wParam == PM_REMOVE) {
     MSG* message = reinterpret_cast<MSG*>(lParam);
     const bool key = message->message == WM_KEYDOWN || message->message == WM_KEYUP;
     const WPARAM vk = message->wParam;
+    if (key && vk == VK_ESCAPE && IsTypingEdit(message->hwnd)) {
+      if (message->message == WM_KEYDOWN)
+        ::PostMessageW(g_filteredPage, kMessageCancelTyping, static_cast<WPARAM>(::GetDlgCtrlID(message->hwnd)), 0);
+      message->message = WM_NULL;
+    }
     if (key && (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_SPACE || vk == VK_F1) && g_filteredPage != nullptr &&
         (message->hwnd == g_filteredPage || ::IsChild(g_filteredPage, message->hwnd)) && !IsEdit(message->hwnd)) {
       message->message = WM_NULL;
@@ -357,6 +371,7 @@ void CMacroDlg::OnInsert() {
 
 void CMacroDlg::OpenValuePanel(bool focus) {
   valueEdit_.SetWindowText(L"");
+  valueBeforeTyping_.clear();
   valueEdit_.ShowWindow(SW_SHOW);
   if (focus) ::SetFocus(valueEdit_);
   ok_.ShowWindow(SW_SHOW);
@@ -504,6 +519,24 @@ void CMacroDlg::OnOk() {
   Invalidate(false);
 }
 
+// Esc in one of the two edits: the text it held before the typing comes back.
+void CMacroDlg::CancelTyping(UINT editId) {
+  const bool repeat = editId == kRepeatEditId;
+  CEdit& edit = repeat ? repeatEdit_ : valueEdit_;
+  const std::wstring& before = repeat ? repeatBeforeTyping_ : valueBeforeTyping_;
+  // While a key is captured Esc is one of the keys, shown as it was captured.
+  if (!repeat && captureMode_) return;
+  if (EditText(edit) == before) return;
+  if (repeat) {
+    SetRepeatText(before.c_str());
+    Save();
+  } else {
+    edit.SetWindowText(before.c_str());
+  }
+  const int end = static_cast<int>(before.size());
+  edit.SetSel(end, end);
+}
+
 void CMacroDlg::OnRepeatChanged(bool typing) {
   if (writingRepeat_) return;
   const auto corrected = CorrectRepeatText(U16(EditText(repeatEdit_)), typing);
@@ -521,11 +554,16 @@ bool CMacroDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
   const UINT code = HIWORD(wParam);
   if (id == kRepeatEditId) {
+    if (code == EN_SETFOCUS) repeatBeforeTyping_ = EditText(repeatEdit_);
     if (code == EN_CHANGE) OnRepeatChanged(true);
     if (code == EN_KILLFOCUS) OnRepeatChanged(false);
     return true;
   }
-  if (code != BN_CLICKED) return id == IDOK || id == IDCANCEL || id == kValueEditId;
+  if (id == kValueEditId) {
+    if (code == EN_SETFOCUS) valueBeforeTyping_ = EditText(valueEdit_);
+    return true;
+  }
+  if (code != BN_CLICKED) return id == IDOK || id == IDCANCEL;
   switch (id) {
     case kRecordId: OnRecord(); break;
     case kNewMacroId: OnNewMacro(); break;
@@ -561,6 +599,9 @@ LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case HookLibrary::kKeyEventMessage:
       return OnKeyEvent(wParam, lParam);
+    case kMessageCancelTyping:
+      CancelTyping(static_cast<UINT>(wParam));
+      return 0;
     case kMessageListSelectionChanged:
       if (wParam == kMacroListId) OnMacroSelected();
       return 0;

@@ -85,6 +85,7 @@ class CMacroDlg : public CDialog {
   void ClosePanels();
   void EndKeyCapture();
   void StartPanelChoice();
+  void CancelTyping(UINT editId);
   void Paint();
 
   CBitmap normal_;
@@ -120,4 +121,7 @@ class CMacroDlg : public CDialog {
   bool modifying_ = false;
   // Set while the page writes the repeat edit itself, so that loading is not taken as an edit.
   bool writingRepeat_ = false;
+  // What the two edits held when the user started typing in them; Esc puts it back.
+  std::wstring repeatBeforeTyping_;
+  std::wstring valueBeforeTyping_;
 };

@@ -571,6 +571,50 @@ def case_panels_and_recording(work):
     page.stop()
 
 
+def case_escape_in_edits(work):
+    macro = 0x00AB0050
+    page = Page(work, setup=lambda: write_macro(macro, "Esc", [press(0x41), pause(100), release(0x41)], repeat=4))
+
+    def visible():
+        return wait(lambda: (window() or (False,))[0], 2)
+
+    # The repeat edit: Esc puts back what it held before the typing, and the stored count.
+    shown = edit_text(REPEAT)
+    page.click(at(REPEAT))
+    page.key("End", "BackSpace")
+    page.type("9")
+    check(edit_text(REPEAT) == "9" and record(macro)["repeat"] != 4, "typing 9 did not change the count")
+    page.key("Escape")
+    check(visible(), "Esc in the repeat edit hid the window")
+    check(edit_text(REPEAT) == shown, "Esc left %r in the repeat edit, not %r" % (edit_text(REPEAT), shown))
+    check(record(macro)["repeat"] == 4, "Esc left the stored count at %d" % record(macro)["repeat"])
+
+    # The value edit of Modify on a pause: the typing goes, the panel stays for the next try.
+    page.click(event_row(1))
+    page.click(at(MODIFY))
+    page.type("123")
+    page.key("Escape")
+    check(visible(), "Esc in the value edit hid the window")
+    check(value_panel_open() and edit_text(VALUE) == "", "Esc in the value edit left %r" % edit_text(VALUE))
+    page.type("40")
+    page.click(at(OK))
+    stored = record(macro)["events"]
+    check(kinds(stored) == "+41 p -41" and stored[1] & 0xFFFFFF == 40, "pause after Esc and 40: %s" % stored)
+
+    # During a recording Esc in the repeat edit ends neither the recording nor the window.
+    page.click(at(RECORD))
+    page.type("a")
+    page.click(at(REPEAT))
+    page.type("7")
+    page.key("Escape")
+    check(visible(), "Esc while recording hid the window")
+    page.type("b")
+    page.click(at(RECORD))
+    recorded = kinds(record(macro)["events"])
+    check(recorded.startswith("+41 p -41") and recorded.endswith("+42 p -42"), "recorded %s" % recorded)
+    page.stop()
+
+
 def case_applied_encoding(work):
     macro = 0x00AB0030
     probe("reg-delete", "Software\TAVIX")
@@ -602,7 +646,7 @@ def case_applied_encoding(work):
 
 
 CASES = [case_record, case_limit_and_repeat, case_insert_modify_delete, case_rename_and_delete, case_mends,
-         case_panels_and_recording, case_applied_encoding]
+         case_panels_and_recording, case_escape_in_edits, case_applied_encoding]
 
 
 def main():
