@@ -134,26 +134,41 @@ for choice in "1 jpg JPEG" "2 bmp BMP3" "3 gif GIF"; do
   check_picture "region as $format" "$work/typed.$extension" 200 120 300 500 "$format"
 done
 
-# A region drawn backwards; the name exists already once the extension is added, so the
-# program asks, and "No" returns to the file dialog.
-cp "$work/region.png" "$work/taken.png"
+# A name that already ends in an extension of the chosen type gets none appended.
+start_clipcam -t region
+wait_window "Clipcam Capture" >/dev/null || fail "named .jpeg: no overlay"
+click_at 300 500
+click_at 500 620
+save_through_dialog "$work/named.jpeg" 1
+wait_clipcam_end || fail "named .jpeg: still running"
+[ -e "$work/named.jpeg.jpg" ] && fail "named.jpeg got .jpg appended"
+check_picture "JPEG named .jpeg" "$work/named.jpeg" 200 120 300 500 JPEG
+
+# A region drawn backwards, saved as JPEG; the name exists already once the extension is
+# added, so the program asks, and "No" returns to the file dialog with JPEG still chosen.
+cp "$work/typed.jpg" "$work/taken.jpg"
 start_clipcam -t region
 wait_window "Clipcam Capture" >/dev/null || fail "backwards: no overlay"
 click_at 1000 900
 click_at 900 800
-save_through_dialog "$work/taken"
+save_through_dialog "$work/taken" 1
 if box=$(wait_window "Clipcam"); then
   eval "$(xdotool getwindowgeometry --shell "$box")"
   xdotool mousemove $((X + 20)) $((Y + 20))
   sleep 0.2
   xdotool key n
+  if wait_window "Save As" >/dev/null; then
+    sleep 0.5
+    looked_at save-again
+  fi
   type_file_name "$work/backwards"
 else
-  fail "no question before replacing taken.png"
+  fail "no question before replacing taken.jpg"
 fi
 wait_clipcam_end || fail "backwards: still running"
-cmp -s "$work/region.png" "$work/taken.png" && pass "taken.png kept" || fail "taken.png was replaced"
-check_picture "backwards region" "$work/backwards.png" 100 100 900 800
+cmp -s "$work/typed.jpg" "$work/taken.jpg" && pass "taken.jpg kept" || fail "taken.jpg was replaced"
+[ -e "$work/backwards.png" ] && fail "the file dialog came back with PNG chosen"
+check_picture "backwards region, JPEG kept" "$work/backwards.jpg" 100 100 900 800 JPEG
 
 # Window: the button inside the group box, then the window itself.
 start_clipcam -t window -p
