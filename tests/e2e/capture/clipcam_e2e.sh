@@ -170,6 +170,26 @@ cmp -s "$work/typed.jpg" "$work/taken.jpg" && pass "taken.jpg kept" || fail "tak
 [ -e "$work/backwards.png" ] && fail "the file dialog came back with PNG chosen"
 check_picture "backwards region, JPEG kept" "$work/backwards.jpg" 100 100 900 800 JPEG
 
+# The magnifier lets the mouse through: a quick move into the corner where it stands, and a
+# click there, reach the overlay (which moves the magnifier away) and anchor the region.
+start_clipcam -t region
+wait_window "Clipcam Capture" >/dev/null || fail "magnifier: no overlay"
+if magnifier=$(wait_window "Clipcam Magnifier"); then
+  eval "$(xdotool getwindowgeometry --shell "$magnifier")"
+  [ "$X,$Y" = "0,0" ] || fail "the magnifier starts at $X,$Y, not in the top-left corner"
+  xdotool mousemove 48 32 click 1
+  sleep 0.3
+  looked_at magnifier-through
+  click_at 208 142
+  save_through_dialog "$work/corner"
+  wait_clipcam_end || fail "magnifier: still running"
+  check_picture "region started on the magnifier" "$work/corner.png" 160 110 48 32
+else
+  fail "no magnifier"
+  xdotool key Escape
+  wait_clipcam_end
+fi
+
 # Window: the button inside the group box, then the window itself.
 start_clipcam -t window -p
 wait_window "Clipcam Capture" >/dev/null || fail "window: no overlay"
