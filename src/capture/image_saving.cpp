@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "capture/image_file_types.h"
+#include "framework/app.h"
+#include "i18n/language.h"
 
 namespace {
 
@@ -194,8 +196,11 @@ int SaveCapturedImage(HBITMAP image) {
       }
     }
     if (!WriteImageFile(image, path, static_cast<int>(typeIndex))) {
+      // In the language the user chose in the configuration program, whose files lie beside us.
+      const std::wstring folder = ProgramFolder();
       const std::wstring message =
-          (Chinese() ? L"\u65E0\u6CD5\u4FDD\u5B58\u56FE\u7247\uFF1A\n" : L"The picture could not be saved:\n") + path;
+          Wide(ReadStoredLanguageText(std::u16string(folder.begin(), folder.end()), StringId::str_cutpic_savefailed)) +
+          L"\n" + path;
       ::MessageBoxW(nullptr, message.c_str(), L"Clipcam", MB_OK | MB_ICONERROR | MB_TOPMOST);
     }
     return 1;

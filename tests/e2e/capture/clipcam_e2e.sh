@@ -46,8 +46,9 @@ wait_window() {
   done
   return 1
 }
+clipcam_exe="$build/bin/Clipcam.exe"
 start_clipcam() {
-  (cd "$build/bin" && exec bash "$launcher" "$build" "$build/bin/Clipcam.exe" "$@" >"$work/clipcam.log" 2>&1 </dev/null) &
+  (cd "$build/bin" && exec bash "$launcher" "$build" "$clipcam_exe" "$@" >"$work/clipcam.log" 2>&1 </dev/null) &
   clipcam=$!
 }
 # Waits for the capture to end; one that hangs is ended so that the next step starts clean.
@@ -189,6 +190,42 @@ else
   xdotool key Escape
   wait_clipcam_end
 fi
+
+# A failed write is reported in the language chosen in the configuration program, whose
+# language files lie beside the tool.
+mkdir -p "$work/german/skins" "$work/blocked.png"
+cp "$build/bin/Clipcam.exe" "$work/german/"
+cp -r "$build/bin/language" "$work/german/"
+printf '[languagetype]\r\nvalue=5\r\n' >"$work/german/skins/languagetype.ini"
+clipcam_exe="$work/german/Clipcam.exe"
+start_clipcam -t region
+clipcam_exe="$build/bin/Clipcam.exe"
+wait_window "Clipcam Capture" >/dev/null || fail "German: no overlay"
+click_at 300 500
+click_at 500 620
+save_through_dialog "$work/blocked"
+if question=$(wait_window "Clipcam"); then
+  eval "$(xdotool getwindowgeometry --shell "$question")"
+  xdotool mousemove $((X + 20)) $((Y + 20))
+  sleep 0.2
+  xdotool key y  # replace blocked.png, which is a folder: the write fails
+  report=""
+  for _ in $(seq 1 200); do
+    report=$(bash "$launcher" "$build" "$build/tests/window_texts.exe" Clipcam 2>/dev/null </dev/null)
+    case "$report" in *gespeichert*) break ;; esac
+    sleep 0.1
+  done
+  looked_at failed-german
+  case "$report" in
+    *"Das Bild konnte nicht gespeichert werden:"*blocked.png*) pass "the failed write is reported in German" ;;
+    *) fail "the failure report reads: $report" ;;
+  esac
+  xdotool key Return
+else
+  fail "no question before replacing blocked.png"
+fi
+wait_clipcam_end || fail "German: still running"
+[ -d "$work/blocked.png" ] || fail "the folder blocked.png was replaced"
 
 # Window: the button inside the group box, then the window itself.
 start_clipcam -t window -p
