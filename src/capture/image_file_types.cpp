@@ -6,10 +6,10 @@
 namespace {
 
 constexpr std::array<ImageFileType, 4> kTypes{{
-    {u".png", "image/png", false},
-    {u".jpg", "image/jpeg", true},
-    {u".bmp", "image/bmp", false},
-    {u".gif", "image/gif", false},
+    {{u".png"}, "image/png", false},
+    {{u".jpg", u".jpeg", u".jpe", u".jfif"}, "image/jpeg", true},
+    {{u".bmp", u".dib"}, "image/bmp", false},
+    {{u".gif"}, "image/gif", false},
 }};
 
 char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
@@ -55,11 +55,12 @@ std::u16string DefaultImageName(const CaptureTime& time) {
 }
 
 FinalImagePath MakeFinalImagePath(std::u16string_view chosen, int typeIndex) {
-  const std::u16string_view extension = ImageFileTypeFor(typeIndex).extension;
+  const ImageFileType& type = ImageFileTypeFor(typeIndex);
   FinalImagePath result{std::u16string(chosen), false};
-  if (!EndsWithIgnoringCase(chosen, extension)) {
-    result.path += extension;
-    result.extensionAppended = true;
+  for (std::u16string_view extension : type.extensions) {
+    if (!extension.empty() && EndsWithIgnoringCase(chosen, extension)) return result;
   }
+  result.path += type.Extension();
+  result.extensionAppended = true;
   return result;
 }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 // The picture types of the save dialog, by the dialog's 1-based type index.
 struct ImageFileType {
-  std::u16string_view extension;  // with its dot
+  // With their dots; the first is the one appended, the others name the type as well
+  // (".jpeg" is a JPEG file as much as ".jpg").
+  std::array<std::u16string_view, 4> extensions;
   const char* mimeType;
   bool quality80;  // JPEG: quality 80 is passed to the encoder
+  std::u16string_view Extension() const { return extensions[0]; }
 };
 
 // Types outside 1..4 are written as PNG.
@@ -29,7 +33,7 @@ struct CaptureTime {
 std::u16string DefaultImageName(const CaptureTime& time);
 
 // The path to write: the chosen one, with the type's extension appended unless it already
-// ends with it (in any case).
+// ends with one of the type's extensions (in any case).
 struct FinalImagePath {
   std::u16string path;
   bool extensionAppended = false;

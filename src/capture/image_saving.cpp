@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "capture/image_file_types.h"
+#include "framework/app.h"
+#include "i18n/language.h"
 
 namespace {
 
@@ -168,17 +170,21 @@ int SaveCapturedImage(HBITMAP image) {
   const std::wstring filter = Wide(ImageFileFilter());
   std::vector<wchar_t> file(32768, L'\0');
   std::copy(proposed.begin(), proposed.end(), file.begin());
+  // The dialog opens again after a "No" to the question below, with the type chosen before.
+  DWORD typeIndex = 1;
   for (;;) {
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.lpstrFilter = filter.c_str();
-    dialog.nFilterIndex = 1;
+    dialog.nFilterIndex = typeIndex;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_EXPLORER;
     if (!::GetSaveFileNameW(&dialog)) return 0;
+    typeIndex = dialog.nFilterIndex;
     const std::wstring chosen(file.data(), wcsnlen(file.data(), file.size()));
-    const FinalImagePath final = MakeFinalImagePath(std::u16string(chosen.begin(), chosen.end()), dialog.nFilterIndex);
+    const FinalImagePath final =
+        MakeFinalImagePath(std::u16string(chosen.begin(), chosen.end()), static_cast<int>(typeIndex));
     const std::wstring path = Wide(final.path);
     // The dialog asked only about the name as typed; ask again for the name with its extension.
     if (final.extensionAppended && Exists(path)) {
@@ -189,9 +195,12 @@ int SaveCapturedImage(HBITMAP image) {
         continue;
       }
     }
-    if (!WriteImageFile(image, path, static_cast<int>(dialog.nFilterIndex))) {
+    if (!WriteImageFile(image, path, static_cast<int>(typeIndex))) {
+      // In the language the user chose in the configuration program, whose files lie beside us.
+      const std::wstring folder = ProgramFolder();
       const std::wstring message =
-          (Chinese() ? L"\u65E0\u6CD5\u4FDD\u5B58\u56FE\u7247\uFF1A\n" : L"The picture could not be saved:\n") + path;
+          Wide(ReadStoredLanguageText(std::u16string(folder.begin(), folder.end()), StringId::str_cutpic_savefailed)) +
+          L"\n" + path;
       ::MessageBoxW(nullptr, message.c_str(), L"Clipcam", MB_OK | MB_ICONERROR | MB_TOPMOST);
     }
     return 1;

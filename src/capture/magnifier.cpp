@@ -43,6 +43,8 @@ void CCtrZoom::DrawMagnified(HDC dc) {
 
 LRESULT CCtrZoom::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_NCHITTEST:
+      return HTTRANSPARENT;
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
@@ -82,6 +84,11 @@ bool CWinCaptureHelper::Update(POINT point, bool showPosition) {
 
 LRESULT CWinCaptureHelper::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_NCHITTEST:
+      // The mouse goes through to the overlay below (same thread): a quick move onto the
+      // magnifier is the overlay's move, which sends the magnifier to the other corner, and a
+      // click there is the overlay's click.
+      return HTTRANSPARENT;
     case WM_CTLCOLORDLG:
       return reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH));
     case WM_CTLCOLORSTATIC:

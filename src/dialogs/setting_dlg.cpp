@@ -132,6 +132,9 @@ void CSettingDlg::CreateEditors() {
 void CSettingDlg::SelectPage(int page) {
   CEditorPage* editors[4] = {combo_.get(), macro_.get(), base_.get(), advanced_.get()};
   if (Disabled()) {
+    // No page is shown, so no key may be captured: keys typed now would otherwise be in the
+    // combination once the switch is off again.
+    TheHookLibrary().SetHookStatus(false);
     for (int i = kComboTab; i <= kAdvancedTab; ++i) buttons_[static_cast<std::size_t>(i)].SetCheck(0);
     for (CEditorPage* editor : editors) editor->ShowWindow(SW_HIDE);
     return;

@@ -29,10 +29,14 @@ constexpr const wchar_t* kVersion = L"1.0.3";
 constexpr wchar_t kBackupFilter[] = L"CFG Files(*.cfg)\0*.cfg\0\0";
 constexpr const wchar_t* kBackupExtension = L"cfg";
 
-// Neither language file has texts for these; they are short and plain.
-constexpr const wchar_t* kExportFailedText = L"The backup file could not be written. No file was changed.";
-constexpr const wchar_t* kImportUnreadableText = L"The file could not be read. Nothing was changed.";
-constexpr const wchar_t* kImportWrongFileText = L"This file is not a configuration backup. Nothing was changed.";
+// Texts of the current language, looked up when shown; English when the file has none.
+struct ReportText {
+  StringId id;
+  operator const wchar_t*() const { return reinterpret_cast<const wchar_t*>(GetTextOrEnglish(id).c_str()); }
+};
+constexpr ReportText kExportFailedText{StringId::str_backup_writefailed};
+constexpr ReportText kImportUnreadableText{StringId::str_backup_unreadable};
+constexpr ReportText kImportWrongFileText{StringId::str_backup_notbackup};
 
 const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 

@@ -124,3 +124,19 @@ int LoadStartupLanguage(std::u16string_view programFolder) {
   }
   return g_languageIndex;
 }
+
+std::u16string ReadStoredLanguageText(std::u16string_view programFolder, StringId id) {
+  const int stored = ParseDecimal(
+      ReadIniString(LanguageSettingsPath(programFolder), u"languagetype", u"value", u"0", 256));
+  std::u16string text;
+  for (const int index : {stored, kDefaultLanguageIndex}) {
+    if (FindLanguage(index) == nullptr) continue;
+    CXmlReader document;
+    uint32_t flags = 0;
+    if (!document.LoadFile(LanguageFilePath(programFolder, index), flags) || !document.ParseDocument()) continue;
+    text = LookUpText(document, Widen(StringIdName(id)));
+    break;
+  }
+  if (text.empty()) text = EnglishFallbackText(id);
+  return text;
+}

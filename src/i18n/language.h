@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "i18n/string_ids.h"
 #include "i18n/xml_reader.h"
 
 // One row of the language list.
@@ -52,6 +53,12 @@ bool WriteLanguageIndex(std::u16string_view programFolder);
 // does not load (the stored index is left as it is), and loads that language's file.
 // Returns the index now current.
 int LoadStartupLanguage(std::u16string_view programFolder);
+
+// The text of one id in the language stored in a program folder's settings file, read
+// straight from that language's file; the text table is not touched (the capture tool keeps
+// none). English when no language is stored or its file does not load; the English fallback
+// text when the file has no text for the id.
+std::u16string ReadStoredLanguageText(std::u16string_view programFolder, StringId id);
 
 // Decimal conversion of the settings value: leading white space and sign allowed,
 // digits up to the first other character; text that is not a number gives 0.

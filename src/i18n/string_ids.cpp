@@ -151,6 +151,10 @@ constexpr std::array<std::string_view, kStringIdCount> kNames = {
     "str_msg5",
     "str_msg6",
     "str_msg7",
+    "str_backup_writefailed",
+    "str_backup_unreadable",
+    "str_backup_notbackup",
+    "str_cutpic_savefailed",
 };
 
 }  // namespace

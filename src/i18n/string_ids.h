@@ -152,10 +152,14 @@ enum class StringId : uint16_t {
   str_msg5,
   str_msg6,
   str_msg7,
+  str_backup_writefailed,
+  str_backup_unreadable,
+  str_backup_notbackup,
+  str_cutpic_savefailed,
 };
 
-inline constexpr std::size_t kStringIdCount = 146;
-static_assert(static_cast<std::size_t>(StringId::str_msg7) + 1 == kStringIdCount);
+inline constexpr std::size_t kStringIdCount = 150;
+static_assert(static_cast<std::size_t>(StringId::str_cutpic_savefailed) + 1 == kStringIdCount);
 
 // The id as it is spelled in the language files ("str_OK").
 std::string_view StringIdName(StringId id);

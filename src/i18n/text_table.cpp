@@ -9,6 +9,19 @@ std::array<std::u16string, kStringIdCount>& Texts() {
   return texts;
 }
 
+struct EnglishFallback {
+  StringId id;
+  std::u16string_view text;
+};
+
+// A language file of an older release, or one edited by hand, may lack these.
+constexpr EnglishFallback kEnglishFallbacks[] = {
+    {StringId::str_backup_writefailed, u"The backup file could not be written. No file was changed."},
+    {StringId::str_backup_unreadable, u"The file could not be read. Nothing was changed."},
+    {StringId::str_backup_notbackup, u"This file is not a configuration backup. Nothing was changed."},
+    {StringId::str_cutpic_savefailed, u"The picture could not be saved:"},
+};
+
 }  // namespace
 
 const std::u16string& GetText(StringId id) {
@@ -24,4 +37,25 @@ void SetText(StringId id, std::u16string text) {
 
 void ClearTexts() {
   for (auto& text : Texts()) text.clear();
+}
+
+std::u16string_view EnglishFallbackText(StringId id) {
+  for (const EnglishFallback& fallback : kEnglishFallbacks) {
+    if (fallback.id == id) return fallback.text;
+  }
+  return {};
+}
+
+const std::u16string& GetTextOrEnglish(StringId id) {
+  const std::u16string& text = GetText(id);
+  if (!text.empty()) return text;
+  // Kept as strings, so that callers may hold on to the text like to one of the table.
+  static const std::array<std::u16string, kStringIdCount> english = [] {
+    std::array<std::u16string, kStringIdCount> texts;
+    for (const EnglishFallback& fallback : kEnglishFallbacks)
+      texts[static_cast<std::size_t>(fallback.id)] = std::u16string(fallback.text);
+    return texts;
+  }();
+  const auto index = static_cast<std::size_t>(id);
+  return index < kStringIdCount ? english[index] : text;
 }

@@ -29,9 +29,12 @@ constexpr UINT kLabelFlags = 0x8134;
 LastRecordedKey g_lastRecordedKey;
 
 // Enter, Esc, Space and F1 must not reach the page's buttons or the dialog manager (Esc would
-// hide the main window, Space would press the focused button); edits still get them.
+// hide the main window, Space would press the focused button); edits still get them, except
+// Esc in the page's own two edits, which takes back the typing there instead.
 HHOOK g_keyFilter = nullptr;
 HWND g_filteredPage = nullptr;
+
+constexpr UINT kMessageCancelTyping = WM_APP + 1;  // wParam the edit's control id
 
 bool IsEdit(HWND window) {
   wchar_t className[16] = {};
@@ -39,11 +42,22 @@ bool IsEdit(HWND window) {
   return ::_wcsicmp(className, L"Edit") == 0;
 }
 
+bool IsTypingEdit(HWND window) {
+  if (g_filteredPage == nullptr || ::GetParent(window) != g_filteredPage) return false;
+  const int id = ::GetDlgCtrlID(window);
+  return id == static_cast<int>(CMacroDlg::kRepeatEditId) || id == static_cast<int>(CMacroDlg::kValueEditId);
+}
+
 LRESULT CALLBACK KeyFilterProc(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION && wParam == PM_REMOVE) {
     MSG* message = reinterpret_cast<MSG*>(lParam);
     const bool key = message->message == WM_KEYDOWN || message->message == WM_KEYUP;
     const WPARAM vk = message->wParam;
+    if (key && vk == VK_ESCAPE && IsTypingEdit(message->hwnd)) {
+      if (message->message == WM_KEYDOWN)
+        ::PostMessageW(g_filteredPage, kMessageCancelTyping, static_cast<WPARAM>(::GetDlgCtrlID(message->hwnd)), 0);
+      message->message = WM_NULL;
+    }
     if (key && (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_SPACE || vk == VK_F1) && g_filteredPage != nullptr &&
         (message->hwnd == g_filteredPage || ::IsChild(g_filteredPage, message->hwnd)) && !IsEdit(message->hwnd)) {
       message->message = WM_NULL;
@@ -274,6 +288,8 @@ void CMacroDlg::OnRecord() {
     EndRecording(true);
     return;
   }
+  // The keys belong to the recording from now on: a panel that captures one would take them.
+  if (PanelOpen()) ClosePanels();
   record_.SetCaption(Text(StringId::str_macro_end), 0, 0);
   record_.Invalidate(false);
   events_.ResetContent();
@@ -359,13 +375,38 @@ void CMacroDlg::OnInsert() {
 
 void CMacroDlg::OpenValuePanel(bool focus) {
   valueEdit_.SetWindowText(L"");
+  valueBeforeTyping_.clear();
   valueEdit_.ShowWindow(SW_SHOW);
   if (focus) ::SetFocus(valueEdit_);
   ok_.ShowWindow(SW_SHOW);
   lowerCover_.ShowWindow(SW_HIDE);
 }
 
+// Key choice, Pause choice and Modify take the keyboard for the panel: a recording ends first
+// (and is saved, the button reading Record again), and no key captured before counts.
+void CMacroDlg::StartPanelChoice() {
+  if (recording_) EndRecording(true);
+  capturedKey_ = 0;
+}
+
+void CMacroDlg::EndKeyCapture() {
+  if (captureMode_) Hook().SetHookStatus(false);
+  captureMode_ = false;
+}
+
+bool CMacroDlg::PanelOpen() const { return keyChoice_.IsWindowVisible() || valueEdit_.IsWindowVisible(); }
+
+void CMacroDlg::ClosePanels() {
+  EndKeyCapture();
+  CloseInsertPanel();
+  CloseValuePanel();
+  modifying_ = false;
+  capturedKey_ = 0;
+  Invalidate(false);
+}
+
 void CMacroDlg::OnKeyChoice() {
+  StartPanelChoice();
   modifying_ = false;
   keyChoice_.SetCheck(1);
   pauseChoice_.SetCheck(0);
@@ -376,6 +417,7 @@ void CMacroDlg::OnKeyChoice() {
 }
 
 void CMacroDlg::OnPauseChoice() {
+  StartPanelChoice();
   modifying_ = false;
   pauseChoice_.SetCheck(1);
   keyChoice_.SetCheck(0);
@@ -401,13 +443,11 @@ void CMacroDlg::CloseValuePanel() {
 }
 
 void CMacroDlg::OnModify() {
+  StartPanelChoice();
   // The value panel now belongs to Modify: a choice left open in the insert panel must not
   // turn the OK into an insert.
   modifying_ = true;
-  if (captureMode_) {
-    Hook().SetHookStatus(false);  // a key choice was capturing; the digits typed now are no key
-    captureMode_ = false;
-  }
+  EndKeyCapture();  // a key choice was capturing; the digits typed now are no key
   CloseInsertPanel();
   OpenValuePanel(true);
   SetStatus(Text(StringId::str_macro_editor));
@@ -430,10 +470,10 @@ void CMacroDlg::OnOk() {
   const std::u16string value = U16(EditText(valueEdit_));
   if (modifying_) {
     if (row >= 0) {
+      // The capture of a key row ends also when another row, a pause, was chosen meanwhile.
+      EndKeyCapture();
       const EventItem& selected = rows[static_cast<std::size_t>(row)];
       if (selected.type == kItemPress || selected.type == kItemRelease) {
-        Hook().SetHookStatus(false);
-        captureMode_ = false;
         if (capturedKey_ != 0) {
           const EventItem item = MakeEventItem(static_cast<EventItemType>(selected.type), capturedKey_);
           events_.Replace(row, item.type, Wide(item.text).c_str(), item.value);
@@ -483,6 +523,24 @@ void CMacroDlg::OnOk() {
   Invalidate(false);
 }
 
+// Esc in one of the two edits: the text it held before the typing comes back.
+void CMacroDlg::CancelTyping(UINT editId) {
+  const bool repeat = editId == kRepeatEditId;
+  CEdit& edit = repeat ? repeatEdit_ : valueEdit_;
+  const std::wstring& before = repeat ? repeatBeforeTyping_ : valueBeforeTyping_;
+  // While a key is captured Esc is one of the keys, shown as it was captured.
+  if (!repeat && captureMode_) return;
+  if (EditText(edit) == before) return;
+  if (repeat) {
+    SetRepeatText(before.c_str());
+    Save();
+  } else {
+    edit.SetWindowText(before.c_str());
+  }
+  const int end = static_cast<int>(before.size());
+  edit.SetSel(end, end);
+}
+
 void CMacroDlg::OnRepeatChanged(bool typing) {
   if (writingRepeat_) return;
   const auto corrected = CorrectRepeatText(U16(EditText(repeatEdit_)), typing);
@@ -500,11 +558,16 @@ bool CMacroDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
   const UINT code = HIWORD(wParam);
   if (id == kRepeatEditId) {
+    if (code == EN_SETFOCUS) repeatBeforeTyping_ = EditText(repeatEdit_);
     if (code == EN_CHANGE) OnRepeatChanged(true);
     if (code == EN_KILLFOCUS) OnRepeatChanged(false);
     return true;
   }
-  if (code != BN_CLICKED) return id == IDOK || id == IDCANCEL || id == kValueEditId;
+  if (id == kValueEditId) {
+    if (code == EN_SETFOCUS) valueBeforeTyping_ = EditText(valueEdit_);
+    return true;
+  }
+  if (code != BN_CLICKED) return id == IDOK || id == IDCANCEL;
   switch (id) {
     case kRecordId: OnRecord(); break;
     case kNewMacroId: OnNewMacro(); break;
@@ -540,6 +603,9 @@ LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case HookLibrary::kKeyEventMessage:
       return OnKeyEvent(wParam, lParam);
+    case kMessageCancelTyping:
+      CancelTyping(static_cast<UINT>(wParam));
+      return 0;
     case kMessageListSelectionChanged:
       if (wParam == kMacroListId) OnMacroSelected();
       return 0;

@@ -81,6 +81,11 @@ class CMacroDlg : public CDialog {
   void OpenValuePanel(bool focus);
   void CloseInsertPanel();
   void CloseValuePanel();
+  bool PanelOpen() const;
+  void ClosePanels();
+  void EndKeyCapture();
+  void StartPanelChoice();
+  void CancelTyping(UINT editId);
   void Paint();
 
   CBitmap normal_;
@@ -116,4 +121,7 @@ class CMacroDlg : public CDialog {
   bool modifying_ = false;
   // Set while the page writes the repeat edit itself, so that loading is not taken as an edit.
   bool writingRepeat_ = false;
+  // What the two edits held when the user started typing in them; Esc puts it back.
+  std::wstring repeatBeforeTyping_;
+  std::wstring valueBeforeTyping_;
 };

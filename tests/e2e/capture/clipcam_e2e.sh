@@ -46,8 +46,9 @@ wait_window() {
   done
   return 1
 }
+clipcam_exe="$build/bin/Clipcam.exe"
 start_clipcam() {
-  (cd "$build/bin" && exec bash "$launcher" "$build" "$build/bin/Clipcam.exe" "$@" >"$work/clipcam.log" 2>&1 </dev/null) &
+  (cd "$build/bin" && exec bash "$launcher" "$build" "$clipcam_exe" "$@" >"$work/clipcam.log" 2>&1 </dev/null) &
   clipcam=$!
 }
 # Waits for the capture to end; one that hangs is ended so that the next step starts clean.
@@ -134,26 +135,97 @@ for choice in "1 jpg JPEG" "2 bmp BMP3" "3 gif GIF"; do
   check_picture "region as $format" "$work/typed.$extension" 200 120 300 500 "$format"
 done
 
-# A region drawn backwards; the name exists already once the extension is added, so the
-# program asks, and "No" returns to the file dialog.
-cp "$work/region.png" "$work/taken.png"
+# A name that already ends in an extension of the chosen type gets none appended.
+start_clipcam -t region
+wait_window "Clipcam Capture" >/dev/null || fail "named .jpeg: no overlay"
+click_at 300 500
+click_at 500 620
+save_through_dialog "$work/named.jpeg" 1
+wait_clipcam_end || fail "named .jpeg: still running"
+[ -e "$work/named.jpeg.jpg" ] && fail "named.jpeg got .jpg appended"
+check_picture "JPEG named .jpeg" "$work/named.jpeg" 200 120 300 500 JPEG
+
+# A region drawn backwards, saved as JPEG; the name exists already once the extension is
+# added, so the program asks, and "No" returns to the file dialog with JPEG still chosen.
+cp "$work/typed.jpg" "$work/taken.jpg"
 start_clipcam -t region
 wait_window "Clipcam Capture" >/dev/null || fail "backwards: no overlay"
 click_at 1000 900
 click_at 900 800
-save_through_dialog "$work/taken"
+save_through_dialog "$work/taken" 1
 if box=$(wait_window "Clipcam"); then
   eval "$(xdotool getwindowgeometry --shell "$box")"
   xdotool mousemove $((X + 20)) $((Y + 20))
   sleep 0.2
   xdotool key n
+  if wait_window "Save As" >/dev/null; then
+    sleep 0.5
+    looked_at save-again
+  fi
   type_file_name "$work/backwards"
 else
-  fail "no question before replacing taken.png"
+  fail "no question before replacing taken.jpg"
 fi
 wait_clipcam_end || fail "backwards: still running"
-cmp -s "$work/region.png" "$work/taken.png" && pass "taken.png kept" || fail "taken.png was replaced"
-check_picture "backwards region" "$work/backwards.png" 100 100 900 800
+cmp -s "$work/typed.jpg" "$work/taken.jpg" && pass "taken.jpg kept" || fail "taken.jpg was replaced"
+[ -e "$work/backwards.png" ] && fail "the file dialog came back with PNG chosen"
+check_picture "backwards region, JPEG kept" "$work/backwards.jpg" 100 100 900 800 JPEG
+
+# The magnifier lets the mouse through: a quick move into the corner where it stands, and a
+# click there, reach the overlay (which moves the magnifier away) and anchor the region.
+start_clipcam -t region
+wait_window "Clipcam Capture" >/dev/null || fail "magnifier: no overlay"
+if magnifier=$(wait_window "Clipcam Magnifier"); then
+  eval "$(xdotool getwindowgeometry --shell "$magnifier")"
+  [ "$X,$Y" = "0,0" ] || fail "the magnifier starts at $X,$Y, not in the top-left corner"
+  xdotool mousemove 48 32 click 1
+  sleep 0.3
+  looked_at magnifier-through
+  click_at 208 142
+  save_through_dialog "$work/corner"
+  wait_clipcam_end || fail "magnifier: still running"
+  check_picture "region started on the magnifier" "$work/corner.png" 160 110 48 32
+else
+  fail "no magnifier"
+  xdotool key Escape
+  wait_clipcam_end
+fi
+
+# A failed write is reported in the language chosen in the configuration program, whose
+# language files lie beside the tool.
+mkdir -p "$work/german/skins" "$work/blocked.png"
+cp "$build/bin/Clipcam.exe" "$work/german/"
+cp -r "$build/bin/language" "$work/german/"
+printf '[languagetype]\r\nvalue=5\r\n' >"$work/german/skins/languagetype.ini"
+clipcam_exe="$work/german/Clipcam.exe"
+start_clipcam -t region
+clipcam_exe="$build/bin/Clipcam.exe"
+wait_window "Clipcam Capture" >/dev/null || fail "German: no overlay"
+click_at 300 500
+click_at 500 620
+save_through_dialog "$work/blocked"
+if question=$(wait_window "Clipcam"); then
+  eval "$(xdotool getwindowgeometry --shell "$question")"
+  xdotool mousemove $((X + 20)) $((Y + 20))
+  sleep 0.2
+  xdotool key y  # replace blocked.png, which is a folder: the write fails
+  report=""
+  for _ in $(seq 1 200); do
+    report=$(bash "$launcher" "$build" "$build/tests/window_texts.exe" Clipcam 2>/dev/null </dev/null)
+    case "$report" in *gespeichert*) break ;; esac
+    sleep 0.1
+  done
+  looked_at failed-german
+  case "$report" in
+    *"Das Bild konnte nicht gespeichert werden:"*blocked.png*) pass "the failed write is reported in German" ;;
+    *) fail "the failure report reads: $report" ;;
+  esac
+  xdotool key Return
+else
+  fail "no question before replacing blocked.png"
+fi
+wait_clipcam_end || fail "German: still running"
+[ -d "$work/blocked.png" ] || fail "the folder blocked.png was replaced"
 
 # Window: the button inside the group box, then the window itself.
 start_clipcam -t window -p

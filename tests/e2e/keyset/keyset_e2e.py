@@ -302,6 +302,29 @@ def case_disable_and_restore(work):
     program.stop()
 
 
+def case_keys_typed_while_disabled(work):
+    folder, program = start(work)
+    factory = code_at(50)
+    box = KEYS["A"][1]
+    unchanged = key_look(program, box)
+    click_key(program, "A")
+    nothing = key_name_pixels()
+    dialog_click(DISABLE)
+    for key in ("ctrl", "x"):
+        xdo("key", key)
+        time.sleep(0.3)
+    # Switched off again: the combination page shows, and it caught nothing meanwhile.
+    dialog_click(DISABLE)
+    shot_dialog("key-setting-after-disable")
+    check(key_name_pixels() == nothing, "a key typed while disabled reached the combination")
+    dialog_click(OK)
+    dialog_closed()
+    check(key_look(program, box) == unchanged, "OK took a combination typed while the key was disabled")
+    e.apply_and_wait(program)
+    check_applied(folder, 50, factory)
+    program.stop()
+
+
 def case_ways_out_change_nothing(work):
     folder, program = start(work)
     factory = code_at(50)
@@ -340,6 +363,7 @@ CASES = [
     case_advanced_program,
     case_macro_on_two_keys,
     case_disable_and_restore,
+    case_keys_typed_while_disabled,
     case_ways_out_change_nothing,
 ]
 

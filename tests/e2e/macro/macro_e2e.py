@@ -181,6 +181,22 @@ def away(page):
     time.sleep(0.4)
 
 
+def value_panel_open():
+    """Whether the value edit (80 x 18 pixels, the page's only edit of that size) is shown."""
+    for line in probe("tree", "TavixZ91MacroManager").splitlines():
+        fields = line.split()
+        if len(fields) >= 7 and fields[1] == "Edit" and fields[-2:] == ["80", "18"]:
+            return fields[-5] == "1"
+    raise e2e.Failure("no value edit on the macro page")
+
+
+def record_button_look(page):
+    """The record button's pixels with the mouse away: its caption tells Record from Stop."""
+    away(page)
+    b = (563, 71, 688, 97)
+    return probe("pixels", "TavixZ91MacroManager", b[0], b[1], b[2] - b[0], b[3] - b[1])
+
+
 def new_id(before):
     ids = [m for m, _ in macros() if m not in before]
     check(len(ids) == 1, "expected one new stored macro, got %s" % ids)
@@ -499,6 +515,107 @@ def case_mends(work):
     page.stop()
 
 
+def case_panels_and_recording(work):
+    macro = 0x00AB0040
+    keys = [press(0x41), pause(100), release(0x41), press(0x42), release(0x42)]
+    page = Page(work, setup=lambda: write_macro(macro, "Keys", keys))
+
+    def events():
+        return kinds(record(macro)["events"])
+
+    # A key captured for an insert is not the key of a later Modify that captured none.
+    page.click(event_row(0))
+    page.click(at(INSERT))
+    page.click(at(KEY_CHOICE))
+    page.key("c")
+    page.click(at(MODIFY))
+    page.click(at(OK))
+    check(events() == "+41 p -41 +42 -42", "an earlier key landed in Modify's OK: %s" % events())
+
+    # Modify of a key row, then OK on a pause row: the capture ends with it, so a recording
+    # afterwards records.
+    page.click(event_row(3))
+    page.click(at(MODIFY))
+    page.click(event_row(1))
+    page.click(at(OK))
+    check(not value_panel_open(), "OK left the value panel open")
+    check(record(macro)["events"] == keys, "OK on the pause changed the macro: %s" % events())
+    page.click(at(RECORD))
+    page.type("k")
+    page.click(at(RECORD))
+    check(events() == "+4b p -4b", "recording after OK on a pause: %s" % events())
+
+    # Record while the key choice captures: the panel closes and the recording records.
+    page.click(event_row(0))
+    page.click(at(INSERT))
+    page.click(at(KEY_CHOICE))
+    page.click(at(RECORD))
+    check(not value_panel_open(), "Record left the key choice's panel open")
+    page.type("j")
+    page.click(at(RECORD))
+    check(events() == "+4a p -4a", "recording started from the key choice: %s" % events())
+
+    # Pause choice during a recording ends it with its save; the button reads Record again.
+    idle = record_button_look(page)
+    page.click(at(RECORD))
+    page.type("m")
+    check(record_button_look(page) != idle, "the record button did not change while recording")
+    page.click(at(INSERT))
+    page.click(at(PAUSE_CHOICE))
+    check(events() == "+4d p -4d", "Pause choice did not end the recording with its save: %s" % events())
+    check(record_button_look(page) == idle, "the record button does not read Record again")
+    away(page)
+    shot_window("macros-pause-choice-after-recording")
+    page.type("30")
+    page.click(at(OK))
+    check(events() == "+4d p -4d", "typing the pause reached the macro: %s" % events())
+    page.stop()
+
+
+def case_escape_in_edits(work):
+    macro = 0x00AB0050
+    page = Page(work, setup=lambda: write_macro(macro, "Esc", [press(0x41), pause(100), release(0x41)], repeat=4))
+
+    def visible():
+        return wait(lambda: (window() or (False,))[0], 2)
+
+    # The repeat edit: Esc puts back what it held before the typing, and the stored count.
+    shown = edit_text(REPEAT)
+    page.click(at(REPEAT))
+    page.key("End", "BackSpace")
+    page.type("9")
+    check(edit_text(REPEAT) == "9" and record(macro)["repeat"] != 4, "typing 9 did not change the count")
+    page.key("Escape")
+    check(visible(), "Esc in the repeat edit hid the window")
+    check(edit_text(REPEAT) == shown, "Esc left %r in the repeat edit, not %r" % (edit_text(REPEAT), shown))
+    check(record(macro)["repeat"] == 4, "Esc left the stored count at %d" % record(macro)["repeat"])
+
+    # The value edit of Modify on a pause: the typing goes, the panel stays for the next try.
+    page.click(event_row(1))
+    page.click(at(MODIFY))
+    page.type("123")
+    page.key("Escape")
+    check(visible(), "Esc in the value edit hid the window")
+    check(value_panel_open() and edit_text(VALUE) == "", "Esc in the value edit left %r" % edit_text(VALUE))
+    page.type("40")
+    page.click(at(OK))
+    stored = record(macro)["events"]
+    check(kinds(stored) == "+41 p -41" and stored[1] & 0xFFFFFF == 40, "pause after Esc and 40: %s" % stored)
+
+    # During a recording Esc in the repeat edit ends neither the recording nor the window.
+    page.click(at(RECORD))
+    page.type("a")
+    page.click(at(REPEAT))
+    page.type("7")
+    page.key("Escape")
+    check(visible(), "Esc while recording hid the window")
+    page.type("b")
+    page.click(at(RECORD))
+    recorded = kinds(record(macro)["events"])
+    check(recorded.startswith("+41 p -41") and recorded.endswith("+42 p -42"), "recorded %s" % recorded)
+    page.stop()
+
+
 def case_applied_encoding(work):
     macro = 0x00AB0030
     probe("reg-delete", "Software\TAVIX")
@@ -530,7 +647,7 @@ def case_applied_encoding(work):
 
 
 CASES = [case_record, case_limit_and_repeat, case_insert_modify_delete, case_rename_and_delete, case_mends,
-         case_applied_encoding]
+         case_panels_and_recording, case_escape_in_edits, case_applied_encoding]
 
 
 def main():

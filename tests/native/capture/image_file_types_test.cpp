@@ -11,7 +11,7 @@ TEST(DefaultImageName, LeavesTheHourOut) {
   EXPECT_EQ(DefaultImageName({1999, 12, 31, 23, 59, 0}), u"Image199912315900");
 }
 
-TEST(FinalImagePath, AppendsTheTypesExtensionOnlyWhenMissing) {
+TEST(FinalImagePath, AppendsTheTypesExtensionUnlessTheNameHasOneOfIts) {
   struct Case {
     const char16_t* chosen;
     int type;
@@ -24,9 +24,19 @@ TEST(FinalImagePath, AppendsTheTypesExtensionOnlyWhenMissing) {
       {u"a.bmp", 3, u"a.bmp", false},
       {u"a.Gif", 4, u"a.Gif", false},
       {u"a.png", 2, u"a.png.jpg", true},  // the type decides the encoding
-      {u"a.jpeg", 2, u"a.jpeg.jpg", true},
+      // Every usual extension of the chosen type counts, in any case.
+      {u"a.jpeg", 2, u"a.jpeg", false},
+      {u"a.JPG", 2, u"a.JPG", false},
+      {u"a.jpe", 2, u"a.jpe", false},
+      {u"a.jfif", 2, u"a.jfif", false},
+      {u"a.dib", 3, u"a.dib", false},
+      {u"a.jpeg", 1, u"a.jpeg.png", true},  // of another type only
+      {u"a.jpeg", 3, u"a.jpeg.bmp", true},
+      {u"jpeg", 2, u"jpeg.jpg", true},  // no dot, no extension
+      {u"a.xjpeg", 2, u"a.xjpeg.jpg", true},
       {u"png", 1, u"png.png", true},
       {u"x", 7, u"x.png", true},  // an unknown type is written as PNG
+      {u"x.jpeg", 7, u"x.jpeg.png", true},
   };
   for (const Case& c : cases) {
     const FinalImagePath final = MakeFinalImagePath(c.chosen, c.type);

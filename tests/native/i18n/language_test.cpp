@@ -223,6 +223,51 @@ TEST_F(LanguageIndex, StartupFallsBackToEnglish) {
   }
 }
 
+// The capture tool reads its one text from the stored language's file, without the table.
+TEST_F(LanguageIndex, StoredLanguageTextWithEnglishFallbacks) {
+  Write("language/en.xml", "<r><config><str_cutpic_savefailed>Not saved:</str_cutpic_savefailed></config></r>");
+  Write("language/ger.xml",
+        "<r><config><str_cutpic_savefailed>Nicht gespeichert:</str_cutpic_savefailed></config></r>");
+  Write("language/fre.xml", "<r><config><str_OK>Valider</str_OK></config></r>");
+  const std::u16string builtIn(EnglishFallbackText(StringId::str_cutpic_savefailed));
+  const struct {
+    const char* settings;
+    std::u16string text;
+  } cases[] = {
+      {"[languagetype]\r\nvalue=5\r\n", u"Nicht gespeichert:"},
+      {nullptr, u"Not saved:"},                                // nothing stored: English
+      {"[languagetype]\r\nvalue=13\r\n", u"Not saved:"},   // no such language
+      {"[languagetype]\r\nvalue=7\r\n", u"Not saved:"},    // Spanish has no file
+      {"[languagetype]\r\nvalue=3\r\n", builtIn},          // French lacks the id
+  };
+  SetText(StringId::str_cutpic_savefailed, u"from the table");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings ? c.settings : "none");
+    fs::remove(dir_ / "skins" / "languagetype.ini");
+    if (c.settings) Write("skins/languagetype.ini", c.settings);
+    EXPECT_EQ(ReadStoredLanguageText(Folder(), StringId::str_cutpic_savefailed), c.text);
+  }
+  EXPECT_EQ(GetText(StringId::str_cutpic_savefailed), u"from the table");
+  EXPECT_FALSE(builtIn.empty());
+}
+
+TEST(TextTable, FailureReportsFallBackToEnglish) {
+  const StringId reports[] = {StringId::str_backup_writefailed, StringId::str_backup_unreadable,
+                              StringId::str_backup_notbackup, StringId::str_cutpic_savefailed};
+  for (StringId id : reports) {
+    SCOPED_TRACE(StringIdName(id));
+    SetText(id, u"");
+    EXPECT_FALSE(GetTextOrEnglish(id).empty());
+    EXPECT_EQ(GetTextOrEnglish(id), EnglishFallbackText(id));
+    SetText(id, u"Übersetzt");
+    EXPECT_EQ(GetTextOrEnglish(id), u"Übersetzt");
+  }
+  // Every other text stays as the language file gives it, empty included.
+  SetText(StringId::str_OK, u"");
+  EXPECT_EQ(GetTextOrEnglish(StringId::str_OK), u"");
+  EXPECT_TRUE(EnglishFallbackText(StringId::str_OK).empty());
+}
+
 TEST(LanguageIndexParse, Decimal) {
   EXPECT_EQ(ParseDecimal(u"12"), 12);
   EXPECT_EQ(ParseDecimal(u"  7"), 7);

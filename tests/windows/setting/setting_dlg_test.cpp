@@ -275,15 +275,18 @@ TEST_F(SettingDialog, DisableHidesThePagesAndGivesFifteen) {
         TakeHookLog();
         Click(d, CSettingDlg::kDisable);
         EXPECT_TRUE(d.Disabled());
+        // Capture ends with the switch: keys typed while disabled go nowhere.
+        EXPECT_EQ(TakeHookLog(), "off;");
         for (auto tab : {CSettingDlg::kComboTab, CSettingDlg::kMacroTab, CSettingDlg::kBaseTab,
                          CSettingDlg::kAdvancedTab}) {
           EXPECT_EQ(d.Button(tab).m_selected, 0);
         }
         EXPECT_FALSE(d.Combo()->IsWindowVisible());
         EXPECT_FALSE(d.Base()->IsWindowVisible());
-        Click(d, CSettingDlg::kBaseTab);  // pages stay hidden while disabled
-        EXPECT_FALSE(d.Base()->IsWindowVisible());
+        Click(d, CSettingDlg::kComboTab);  // pages stay hidden while disabled, capture stays off
+        EXPECT_FALSE(d.Combo()->IsWindowVisible());
         EXPECT_EQ(d.PageState(), CSettingDlg::kPageCombo);
+        EXPECT_EQ(TakeHookLog().find("on;"), std::string::npos);
         // Switching it off again shows the combination page without capture (state 1).
         Click(d, CSettingDlg::kDisable);
         EXPECT_EQ(d.PageState(), CSettingDlg::kPageComboNoCapture);

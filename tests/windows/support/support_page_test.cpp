@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -224,6 +225,38 @@ TEST_F(SupportPage, FailureToWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_NE(shown.find(L"could not be written"), std::wstring::npos) << std::string(shown.begin(), shown.end());
   }
   EXPECT_TRUE(fs::is_directory(folder_ / "taken.cfg"));
+}
+
+// The failure reports speak the chosen language; English stands in for a file without them.
+TEST_F(SupportPage, FailureReportsComeFromTheLanguageFile) {
+  FillState(1);
+  const fs::path missing = folder_ / "missing" / "a.cfg";
+  const fs::path notBackup = folder_ / "short.cfg";
+  WriteBytes(notBackup, std::vector<uint8_t>(640, 0x11));
+  const struct {
+    StringId id;
+    std::function<bool()> fails;
+  } reports[] = {
+      {StringId::str_backup_writefailed, [&] { return page_->ExportTo(missing.wstring()); }},
+      {StringId::str_backup_unreadable, [&] { return page_->ImportFrom(missing.wstring()); }},
+      {StringId::str_backup_notbackup, [&] { return page_->ImportFrom(notBackup.wstring()); }},
+  };
+  auto shownFor = [](const auto& report) {
+    std::wstring shown;
+    WhenWindowOpens(L"Info Box", [&](HWND box) { shown = AnswerMessageBox(box, IDOK); });
+    EXPECT_FALSE(report.fails());
+    return std::u16string(shown.begin(), shown.end());
+  };
+  ASSERT_TRUE(LoadLanguageFile(LanguageFilePath(TheAppState().programFolder, 5)));  // German
+  for (const auto& report : reports) {
+    SCOPED_TRACE(StringIdName(report.id));
+    const std::u16string german = GetText(report.id);
+    ASSERT_FALSE(german.empty());
+    EXPECT_NE(german, EnglishFallbackText(report.id));
+    EXPECT_NE(shownFor(report).find(german), std::u16string::npos);
+    SetText(report.id, u"");  // a file without the text
+    EXPECT_NE(shownFor(report).find(EnglishFallbackText(report.id)), std::u16string::npos);
+  }
 }
 
 TEST_F(SupportPage, ImportRestoresEveryAreaAndTellsTheKeyboardPage) {
