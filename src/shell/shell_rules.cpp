@@ -15,6 +15,17 @@ bool ContainsIgnoringCase(std::u16string_view text, std::u16string_view part) {
   return found != text.end();
 }
 
+ProgramAction CaptureAction(int function) {
+  switch (function) {
+    case kCaptureDesktop:
+      return ProgramAction{ProgramAction::Capture, u"Clipcam.exe -t desktop -p"};
+    case kCaptureWindow:
+      return ProgramAction{ProgramAction::Capture, u"Clipcam.exe -t window -p"};
+    default:
+      return ProgramAction{ProgramAction::Capture, u"Clipcam.exe -t region -p"};
+  }
+}
+
 }  // namespace
 
 std::optional<ProgramAction> DecodeProgramFunction(uint32_t eventWord, const AuxiliaryRecords& auxiliary) {
@@ -22,17 +33,11 @@ std::optional<ProgramAction> DecodeProgramFunction(uint32_t eventWord, const Aux
   if ((word & 0xC000) != 0xC000) return std::nullopt;
   const int function = static_cast<int>((word >> 8) & 0x0F);
   if (function < 1 || function > 8) return std::nullopt;
-  switch (function) {
-    case kCaptureDesktop:
-      return ProgramAction{ProgramAction::Capture, u"Clipcam.exe -t desktop -p"};
-    case kCaptureWindow:
-      return ProgramAction{ProgramAction::Capture, u"Clipcam.exe -t window -p"};
-    case kCaptureRegion:
-      return ProgramAction{ProgramAction::Capture, u"Clipcam.exe -t region -p"};
-    default:
-      break;
-  }
-  const std::u16string text = ReadTextField(auxiliary[word & 0xFF].text);
+  const std::size_t position = word & 0xFF;
+  // The low byte reaches 255; the keyboard has 160 key positions.
+  if (position >= auxiliary.size()) return std::nullopt;
+  if (function <= kCaptureRegion) return CaptureAction(function);
+  const std::u16string text = ReadTextField(auxiliary[position].text);
   if (text.empty()) return std::nullopt;
   if (function == kPlaySound) return ProgramAction{ProgramAction::PlaySound, text};
   // The shell takes a file or folder with a blank only when it is quoted.

@@ -15,7 +15,8 @@ struct ProgramAction {
 
 // Decodes the event word the keyboard reports for a key that carries a program function
 // (bits 14 and 15 set, function 1 to 8 in bits 8 to 11, key position in the low byte).
-// Nothing for other words and for functions whose text is empty.
+// Nothing for other words, for positions past the last key and for functions whose text
+// is empty.
 std::optional<ProgramAction> DecodeProgramFunction(uint32_t eventWord, const AuxiliaryRecords& auxiliary);
 
 // A device interface name that belongs to the keyboard (vendor and product, any case).

@@ -12,6 +12,7 @@ TEST(ProgramFunctions, EventWordsDecodeToTheirActions) {
   WriteTextField((*auxiliary)[5].text, u"C:\\My Music\\ding.wav");
   WriteTextField((*auxiliary)[6].text, u"C:\\Program Files\\tool.exe");
   WriteTextField((*auxiliary)[7].text, u"C:\\Docs");
+  WriteTextField((*auxiliary)[159].text, u"C:\\Sounds\\last.wav");
   struct Case {
     uint32_t word;
     std::optional<ProgramAction::Kind> kind;
@@ -32,6 +33,11 @@ TEST(ProgramFunctions, EventWordsDecodeToTheirActions) {
       {0x4205, std::nullopt, u""},                                          // bit 15 clear
       {0xC905, std::nullopt, u""},                                          // function 9
       {0xC005, std::nullopt, u""},                                          // function 0
+      {0xC49F, ProgramAction::PlaySound, u"C:\\Sounds\\last.wav"},  // the last key position
+      {0xC2A0, std::nullopt, u""},                                          // past the last position
+      {0xC1FF, std::nullopt, u""},
+      {0xC4A0, std::nullopt, u""},
+      {0xC8FF, std::nullopt, u""},
   };
   for (const Case& c : cases) {
     const auto action = DecodeProgramFunction(c.word, *auxiliary);
