@@ -223,17 +223,9 @@ void CTavixZ91KbConfigDlg::ExitProgram() {
 
 void CTavixZ91KbConfigDlg::OnDeviceChange(WPARAM event, LPARAM data) {
   if (event != DBT_DEVICEARRIVAL && event != DBT_DEVICEREMOVECOMPLETE) return;
-  const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
-  if (header == nullptr || header->dbch_devicetype != DBT_DEVTYP_DEVICEINTERFACE) return;
-  const auto* device = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(header);
-  // The name runs to the end of the record, which need not hold a terminator.
-  const std::size_t offset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
-  if (header->dbch_size <= offset) return;
-  const std::size_t capacity = (header->dbch_size - offset) / sizeof(wchar_t);
-  std::size_t length = 0;
-  while (length < capacity && device->dbcc_name[length] != 0) ++length;
-  const std::u16string name(device->dbcc_name, device->dbcc_name + length);
-  if (!IsKeyboardInterfaceName(name)) return;
+  // The system copies the record for a sender in another process, as long as its size says.
+  const auto name = DeviceInterfaceName(reinterpret_cast<const unsigned char*>(data));
+  if (!name || !IsKeyboardInterfaceName(*name)) return;
   if (event == DBT_DEVICEARRIVAL) {
     keyboard_.SetDeviceRemoved(false);
     deviceRemoved_ = false;

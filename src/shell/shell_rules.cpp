@@ -26,6 +26,11 @@ ProgramAction CaptureAction(int function) {
   }
 }
 
+uint32_t ReadUint32(const unsigned char* at) {
+  return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
+         static_cast<uint32_t>(at[3]) << 24;
+}
+
 }  // namespace
 
 std::optional<ProgramAction> DecodeProgramFunction(uint32_t eventWord, const AuxiliaryRecords& auxiliary) {
@@ -47,6 +52,25 @@ std::optional<ProgramAction> DecodeProgramFunction(uint32_t eventWord, const Aux
 }
 
 bool IsKeyboardInterfaceName(std::u16string_view name) { return ContainsIgnoringCase(name, u"VID_5E7D&PID_4005"); }
+
+std::optional<std::u16string> DeviceInterfaceName(const unsigned char* record) {
+  // DEV_BROADCAST_HDR: size, device type, reserved; a device interface record goes on with
+  // its class GUID and the name, which runs to the end of the record.
+  constexpr std::size_t kHeaderSize = 12;
+  constexpr uint32_t kDeviceInterfaceType = 5;
+  constexpr std::size_t kNameOffset = kHeaderSize + 16;
+  if (record == nullptr) return std::nullopt;
+  const std::size_t size = ReadUint32(record);
+  // The size first: a record may end before its type field.
+  if (size < kNameOffset || ReadUint32(record + 4) != kDeviceInterfaceType) return std::nullopt;
+  std::u16string name;
+  for (std::size_t at = kNameOffset; at + 2 <= size; at += 2) {
+    const auto unit = static_cast<char16_t>(record[at] | record[at + 1] << 8);
+    if (unit == 0) break;
+    name.push_back(unit);
+  }
+  return name;
+}
 
 std::u16string_view FileNamePart(std::u16string_view path) {
   const auto slash = path.find_last_of(u'\\');

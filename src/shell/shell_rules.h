@@ -22,6 +22,11 @@ std::optional<ProgramAction> DecodeProgramFunction(uint32_t eventWord, const Aux
 // A device interface name that belongs to the keyboard (vendor and product, any case).
 bool IsKeyboardInterfaceName(std::u16string_view name);
 
+// The interface name of a device notification's record (a DEV_BROADCAST_HDR that reports a
+// device interface), read within the size the record gives; nothing for other records.
+// The record is as long as its first field says, and never shorter than that field.
+std::optional<std::u16string> DeviceInterfaceName(const unsigned char* record);
+
 // The part of a path after its last backslash (the whole text when it has none).
 std::u16string_view FileNamePart(std::u16string_view path);
 
