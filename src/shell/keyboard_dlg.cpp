@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <commdlg.h>
 #include <mmsystem.h>
-#include <psapi.h>
 #include <shellapi.h>
 
 #include <string>
@@ -25,6 +24,7 @@
 #include "model/key_codes.h"
 #include "model/profile_store.h"
 #include "shell/app_state.h"
+#include "shell/foreground_program.h"
 #include "shell/shell_ids.h"
 #include "shell/shell_rules.h"
 
@@ -66,23 +66,6 @@ std::u16string MacroName(uint32_t id) {
   const auto record = store->Read(id);
   if (!record) return {};
   return MacroRecordView(*record).Name();
-}
-
-// The base name of the program that owns the foreground window.
-std::wstring ForegroundProgramName() {
-  HWND foreground = ::GetForegroundWindow();
-  DWORD processId = 0;
-  if (foreground != nullptr) ::GetWindowThreadProcessId(foreground, &processId);
-  std::wstring name;
-  if (processId != 0) {
-    HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
-    if (process != nullptr) {
-      wchar_t buffer[MAX_PATH] = {};
-      if (::GetModuleBaseNameW(process, nullptr, buffer, MAX_PATH) > 0) name = buffer;
-      ::CloseHandle(process);
-    }
-  }
-  return name.empty() ? L"Unknow" : name;
 }
 
 // The progress window of an apply: the worker starts once the window exists, so that its

@@ -77,6 +77,11 @@ std::u16string_view FileNamePart(std::u16string_view path) {
   return slash == std::u16string_view::npos ? path : path.substr(slash + 1);
 }
 
+std::u16string_view ProgramBaseName(std::u16string_view imagePath) {
+  const auto separator = imagePath.find_last_of(u"\\/");
+  return separator == std::u16string_view::npos ? imagePath : imagePath.substr(separator + 1);
+}
+
 bool AnyLinkOn(const ProgramLinkTable& links) {
   return std::any_of(links.begin(), links.end(), [](const ProgramLink& link) { return link.linkOn != 0; });
 }

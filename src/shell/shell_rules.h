@@ -30,6 +30,9 @@ std::optional<std::u16string> DeviceInterfaceName(const unsigned char* record);
 // The part of a path after its last backslash (the whole text when it has none).
 std::u16string_view FileNamePart(std::u16string_view path);
 
+// The file name of a program's image path: the part after its last backslash or slash.
+std::u16string_view ProgramBaseName(std::u16string_view imagePath);
+
 // The profile a program link switches to for the program in the foreground (its module's
 // base name; case counts), or -1. Links of the stored current profile do not switch.
 int LinkedProfileFor(const ProgramLinkTable& links, std::u16string_view foregroundName, int storedProfile);

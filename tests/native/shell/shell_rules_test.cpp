@@ -121,4 +121,21 @@ TEST(ProgramLinks, AlreadyLinkedIsASubstringIgnoringCase) {
   EXPECT_EQ(FileNamePart(u"b.exe"), u"b.exe");
 }
 
+TEST(ProgramLinks, ForegroundProgramIsNamedByItsImageFile) {
+  const struct {
+    std::u16string_view path, name;
+  } cases[] = {
+      {u"C:\\Games\\Quest Game.exe", u"Quest Game.exe"},
+      {u"\\Device\\HarddiskVolume2\\Tools\\edit.exe", u"edit.exe"},
+      {u"edit.exe", u"edit.exe"},
+      {u"C:\\Games\\", u""},
+      {u"C:\\Games\\\\", u""},
+      {u"C:/Games/Quest.exe", u"Quest.exe"},
+      {u"C:\\Games/sub\\run.exe", u"run.exe"},
+      {u"C:\\Games\\sub/run.exe", u"run.exe"},
+      {u"", u""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProgramBaseName(c.path), c.name);
+}
+
 }  // namespace
