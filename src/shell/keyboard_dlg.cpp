@@ -25,6 +25,7 @@
 #include "model/profile_store.h"
 #include "shell/app_state.h"
 #include "shell/foreground_program.h"
+#include "shell/hint_button.h"
 #include "shell/shell_ids.h"
 #include "shell/shell_rules.h"
 
@@ -590,7 +591,9 @@ LRESULT CKeyboardDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kMessageHint:
     case kMessageChildHint:
-      ShowHint(reinterpret_cast<CWnd*>(wParam), lParam == 0);
+      // Other programs can send these too: only a button window of the main window's tree
+      // counts.
+      if (lParam == 0 || lParam == 1) ShowHint(FindHintButton(::GetAncestor(m_hWnd, GA_ROOT), wParam), lParam == 0);
       return 0;
     case WM_TIMER:
       if (wParam == kProgramLinkTimer) OnProgramLinkTimer();

@@ -16,6 +16,7 @@
 #include "layout/resource_ids.h"
 #include "model/key_codes.h"
 #include "shell/app_state.h"
+#include "shell/hint_button.h"
 #include "shell/shell_ids.h"
 #include "shell/shell_rules.h"
 
@@ -320,7 +321,9 @@ LRESULT CTavixZ91KbConfigDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
       ShowFromTray();
       return 0;
     case kMessageHint:
-      keyboard_.SendMessage(kMessageChildHint, wParam, lParam);
+      // Any program can post this: only a button of this window's tree is passed on.
+      if (keyboard_.m_hWnd != nullptr && FindHintButton(m_hWnd, wParam) != nullptr)
+        keyboard_.SendMessage(kMessageChildHint, wParam, lParam);
       return 0;
     case kMessageLanguageChanged:
       CaptionTabs();
