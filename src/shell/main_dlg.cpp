@@ -327,7 +327,7 @@ LRESULT CTavixZ91KbConfigDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     case kMessageLanguageChanged:
       CaptionTabs();
-      keyboard_.ApplyLanguage();
+      if (keyboard_.m_hWnd != nullptr) keyboard_.ApplyLanguage();
       return 0;
     case WM_DEVICECHANGE:
       OnDeviceChange(wParam, lParam);
