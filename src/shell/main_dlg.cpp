@@ -23,6 +23,8 @@
 namespace {
 
 constexpr UINT_PTR kHidRetryTimer = 20;
+constexpr UINT_PTR kTrayIconTimer = 21;
+constexpr UINT kTrayIconRetryMilliseconds = 3000;
 // Posted to itself at the end of the dialog's initialisation: build the keyboard page.
 constexpr UINT kMessageBuildPages = WM_APP + 1;
 // Interface class of USB devices.
@@ -110,14 +112,27 @@ bool CTavixZ91KbConfigDlg::OnInitDialog() {
   icon_.uCallbackMessage = kMessageTrayIcon;
   icon_.hIcon = programIcon_;
   wcsncpy(icon_.szTip, kMainWindowTitle, std::size(icon_.szTip) - 1);
-  ::Shell_NotifyIconW(NIM_ADD, &icon_);
+  taskbarCreated_ = ::RegisterWindowMessageW(L"TaskbarCreated");
+  AddTrayIcon();
 
-  for (UINT message : {kMessageHide, kMessageShow, static_cast<UINT>(WM_CLOSE)})
-    ::ChangeWindowMessageFilterEx(m_hWnd, message, MSGFLT_ALLOW, nullptr);
+  // Programs of lower integrity may send these, the shell's broadcast among them.
+  for (UINT message : {kMessageHide, kMessageShow, static_cast<UINT>(WM_CLOSE), taskbarCreated_}) {
+    if (message != 0) ::ChangeWindowMessageFilterEx(m_hWnd, message, MSGFLT_ALLOW, nullptr);
+  }
   // The icon is up; the pages follow as the first message of the loop, before anything
   // the user or another program sends can be handled.
   PostMessage(kMessageBuildPages);
   return true;
+}
+
+void CTavixZ91KbConfigDlg::AddTrayIcon() {
+  // An icon the shell still holds counts as added.
+  if (::Shell_NotifyIconW(NIM_ADD, &icon_) || ::Shell_NotifyIconW(NIM_MODIFY, &icon_)) {
+    KillTimer(kTrayIconTimer);
+    return;
+  }
+  // At log-on the program may start before the shell's notification area.
+  SetTimer(kTrayIconTimer, kTrayIconRetryMilliseconds);
 }
 
 void CTavixZ91KbConfigDlg::BuildPages() {
@@ -293,6 +308,7 @@ void CTavixZ91KbConfigDlg::ShutDown() {
   deviceNotification_ = nullptr;
   if (keyboard_.m_hWnd != nullptr) keyboard_.DestroyWindow();
   KillTimer(kHidRetryTimer);
+  KillTimer(kTrayIconTimer);
   ::Shell_NotifyIconW(NIM_DELETE, &icon_);
   EndDialog(IDCANCEL);
 }
@@ -303,6 +319,11 @@ void CTavixZ91KbConfigDlg::Paint() {
 }
 
 LRESULT CTavixZ91KbConfigDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == taskbarCreated_ && message != 0) {
+    // The shell was restarted: its notification area starts empty.
+    if (!shutDown_) AddTrayIcon();
+    return 0;
+  }
   switch (message) {
     case kMessageBuildPages:
       BuildPages();
@@ -334,6 +355,7 @@ LRESULT CTavixZ91KbConfigDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
       return TRUE;
     case WM_TIMER:
       if (wParam == kHidRetryTimer) OnHidRetryTimer();
+      else if (wParam == kTrayIconTimer && !shutDown_) AddTrayIcon();
       return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == kAboutCommand) {

@@ -38,6 +38,7 @@ PROFILE_TEXT = (234, 393)
 LINK_TOGGLE = (380, 393)
 LINKED_PROGRAM = (469, 414)
 STATUS = (61, 461, 318, 504)
+ICON_ID = 128
 
 
 def run(args, **kw):
@@ -657,6 +658,44 @@ def case_guide_pictures(work):
     program.stop()
 
 
+def icon_state():
+    return probe("tray", TITLE, ICON_ID)
+
+
+def case_tray_icon_returns(work):
+    folder = program_folder(work)
+    # A notification area that refuses icons, as at log-on before the shell is ready.
+    refusing = subprocess.Popen(["/usr/lib/wine/wine64", PROBE, "no-tray", "12"], cwd=BUILD, env=quick_env(),
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    check(wait(lambda: window("ShellProbeNoTray") is not None, 20), "the refusing notification area did not start")
+    program = Program(folder)
+    program.wait_started()
+    check(tray_icon() is None, "the icon was shown although the notification area refused it")
+    refusing.wait(30)
+    check(wait(lambda: icon_state() == "present", 15), "the icon was not added once icons were taken")
+    check(wait(tray_icon, 10) is not None, "no icon in the notification area")
+    shot("tray-icon-added-late")
+    # A restarted shell: its notification area starts empty and tells every program.
+    for _ in range(2):
+        probe("tray-delete", TITLE, ICON_ID)
+        check(wait(lambda: icon_state() == "absent", 10), "the icon could not be removed from outside")
+        check(wait(lambda: tray_icon() is None, 10), "the notification area still shows the icon")
+        probe("broadcast", "TaskbarCreated")
+        check(wait(lambda: icon_state() == "present", 10), "TaskbarCreated did not bring the icon back")
+    # While the icon is there, the broadcast leaves it as it is.
+    probe("broadcast", "TaskbarCreated")
+    time.sleep(1.0)
+    check(icon_state() == "present", "a second TaskbarCreated lost the icon")
+    icon = wait(tray_icon, 10)
+    check(icon is not None, "the icon is not shown again")
+    shot("tray-icon-back")
+    xdo("mousemove", *icon)
+    xdo("click", "--repeat", 2, "--delay", 80, 1)
+    check(wait(lambda: (window() or (False,))[0], 10), "the icon that came back does not show the window")
+    program.stop()
+    check(program.ended(5), "the program did not end")
+
+
 CASES = [
     case_start_tray_show_hide_exit,
     case_exit_messages,
@@ -669,6 +708,7 @@ CASES = [
     case_restore_profile,
     case_hover_shows_action_text,
     case_guide_pictures,
+    case_tray_icon_returns,
 ]
 
 
