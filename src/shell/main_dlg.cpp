@@ -17,6 +17,7 @@
 #include "model/key_codes.h"
 #include "shell/app_state.h"
 #include "shell/hint_button.h"
+#include "shell/modal_loops.h"
 #include "shell/shell_ids.h"
 #include "shell/shell_rules.h"
 
@@ -25,6 +26,9 @@ namespace {
 constexpr UINT_PTR kHidRetryTimer = 20;
 constexpr UINT_PTR kTrayIconTimer = 21;
 constexpr UINT kTrayIconRetryMilliseconds = 3000;
+// A close that finds nested loops comes back until they have returned; a loop that will not
+// end does not keep the program up for ever.
+constexpr int kMostCloseDeferrals = 50;
 // Posted to itself at the end of the dialog's initialisation: build the keyboard page.
 constexpr UINT kMessageBuildPages = WM_APP + 1;
 // Interface class of USB devices.
@@ -45,11 +49,8 @@ HRGN QuadRegion(const Quad& quad) {
   return ::CreatePolygonRgn(points, 4, WINDING);
 }
 
-void CloseWindowTitled(const wchar_t* title, UINT message, bool send) {
-  if (HWND window = ::FindWindowW(nullptr, title)) {
-    if (send) ::SendMessageW(window, message, 0, 0);
-    else ::PostMessageW(window, message, 0, 0);
-  }
+void PostToWindowTitled(const wchar_t* title, UINT message) {
+  if (HWND window = ::FindWindowW(nullptr, title)) ::PostMessageW(window, message, 0, 0);
 }
 
 }  // namespace
@@ -231,8 +232,8 @@ void CTavixZ91KbConfigDlg::TrackTrayMenu() {
 }
 
 void CTavixZ91KbConfigDlg::ExitProgram() {
-  CloseWindowTitled(L"TavixZ91Setting", WM_CLOSE, true);
-  CloseWindowTitled(L"Info Box", WM_CLOSE, true);
+  // The key setting dialog, message boxes, the About box, file dialogs, the tray menu.
+  EndModalLoops(m_hWnd);
   PostMessage(WM_CLOSE);
   TheHookLibrary().RemoveHook();
 }
@@ -302,8 +303,8 @@ void CTavixZ91KbConfigDlg::ShutDown() {
   shutDown_ = true;
   for (const wchar_t* title : {L"TavixZ91KbMacroManager", L"TavixZ91KbAdvanceDlg", L"TavixZ91KbMacrosetDlg",
                                L"TavixZ91KbSingleCombDlg"})
-    CloseWindowTitled(title, WM_CLOSE, false);
-  CloseWindowTitled(L"TavixZ91KbConfig", WM_DESTROY, false);
+    PostToWindowTitled(title, WM_CLOSE);
+  PostToWindowTitled(L"TavixZ91KbConfig", WM_DESTROY);
   if (deviceNotification_ != nullptr) ::UnregisterDeviceNotification(deviceNotification_);
   deviceNotification_ = nullptr;
   if (keyboard_.m_hWnd != nullptr) keyboard_.DestroyWindow();
@@ -376,6 +377,13 @@ LRESULT CTavixZ91KbConfigDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     case WM_ERASEBKGND:
       return TRUE;
     case WM_CLOSE:
+      // Under a nested loop (a dialog, a menu) the pages must stay until it has returned:
+      // end the loops and close again from the main loop.
+      if (!shutDown_ && EndModalLoops(m_hWnd) > 0 && closeDeferrals_ < kMostCloseDeferrals) {
+        ++closeDeferrals_;
+        PostMessage(WM_CLOSE);
+        return 0;
+      }
       ShutDown();
       return 0;
     default:

@@ -84,5 +84,7 @@ class CTavixZ91KbConfigDlg : public CDialog {
   int hidRetries_ = 0;
   // Broadcast by the shell when its notification area is (re)made.
   UINT taskbarCreated_ = 0;
+  // How often a close waited for nested loops to return.
+  int closeDeferrals_ = 0;
   bool shutDown_ = false;
 };

@@ -39,6 +39,10 @@ LINK_TOGGLE = (380, 393)
 LINKED_PROGRAM = (469, 414)
 STATUS = (61, 461, 318, 504)
 ICON_ID = 128
+# The support page's buttons, in keyboard page pixels (the page sits at (14, 2) in it).
+SUPPORT_IMPORT = (14 + 178, 2 + 404)
+SUPPORT_EXPORT = (14 + 278, 2 + 404)
+SUPPORT_RESTORE = (14 + 828, 2 + 404)
 
 
 def run(args, **kw):
@@ -696,6 +700,105 @@ def case_tray_icon_returns(work):
     check(program.ended(5), "the program did not end")
 
 
+def open_about(program):
+    probe("post", TITLE, "0x112", "16")
+    return ["About TavixZ91KbConfig"]
+
+
+def open_key_setting(program):
+    program.click(KEY_A)
+    return ["TavixZ91Setting"]
+
+
+def open_linked_program_chooser(program):
+    program.click(LINK_TOGGLE)
+    program.click(LINKED_PROGRAM)
+    return ["Open"]
+
+
+def open_support(program, button, title):
+    program.click(TABS[3], page=False)
+    time.sleep(0.5)
+    program.click(button)
+    return [title]
+
+
+def open_export_and_overwrite_question(program):
+    open_support(program, SUPPORT_EXPORT, "Save As")
+    check(wait(lambda: window("Save As") is not None, 15), "no save dialog")
+    time.sleep(0.5)
+    # An existing file: the dialog asks in a message box of its own whether to replace it.
+    xdo("type", "--delay", 20, "profile\\1.cfg")
+    xdo("key", "Return")
+    check(wait(lambda: probe("dialogs", TITLE) == "2", 15), "no question over the save dialog")
+    return ["Save As"]
+
+
+def open_key_setting_and_about(program):
+    titles = open_key_setting(program)
+    check(wait(lambda: window(titles[0]) is not None, 10), "no key setting dialog")
+    time.sleep(0.5)
+    return titles + open_about(program)
+
+
+def open_tray_menu(program):
+    icon = wait(tray_icon, 10)
+    xdo("mousemove", *icon)
+    xdo("click", 3)
+    check(wait(tray_menu, 10) is not None, "no tray menu")
+    return []
+
+
+def case_exit_ends_modal_windows(work):
+    """Exit, however asked for, ends the program with whatever modal window is open (nested
+    ones too) and takes the icon away."""
+    folder = program_folder(work)
+    # Each asks the program to end; a setup sends 0x700 and waits for the answer 1.
+    ways_out = {
+        "0x700": ("send", TITLE, "0x700"),
+        "WM_CLOSE": ("post", TITLE, "0x10"),
+        "tray exit": ("post", TITLE, "0x111", "0x6001", "0"),
+    }
+    rows = [
+        ("about", open_about, "0x700"),
+        ("key-setting", open_key_setting, "WM_CLOSE"),
+        ("linked-program", open_linked_program_chooser, "tray exit"),
+        ("export", lambda p: open_support(p, SUPPORT_EXPORT, "Save As"), "0x700"),
+        ("import", lambda p: open_support(p, SUPPORT_IMPORT, "Open"), "WM_CLOSE"),
+        ("message-box", lambda p: open_support(p, SUPPORT_RESTORE, "Info Box"), "tray exit"),
+        ("export-overwrite-question", open_export_and_overwrite_question, "0x700"),
+        ("key-setting-and-about", open_key_setting_and_about, "WM_CLOSE"),
+        ("tray-menu", open_tray_menu, "0x700"),
+    ]
+    failures = []
+    for name, opener, way in rows:
+        probe("reg-delete", "Software\\TAVIX")
+        program = Program(folder, clean=False)
+        try:
+            program.wait_started()
+            program.show()
+            titles = opener(program)
+            for title in titles:
+                check(wait(lambda: window(title) is not None, 15), "%s: no window %r" % (name, title))
+            time.sleep(0.8)
+            shot("exit-with-" + name)
+            answer = probe(*ways_out[way])
+            if way == "0x700" and answer != "1":
+                failures.append("%s: 0x700 answered %r" % (name, answer))
+            if not program.ended(20):
+                failures.append("%s, %s: the program keeps running" % (name, way))
+                continue
+            left = [t for t in titles + [TITLE] if window(t) is not None]
+            if left or tray_icon() is not None:
+                failures.append("%s, %s: left %s%s" % (name, way, left, " and the icon" if tray_icon() else ""))
+        finally:
+            if program.process.poll() is None:
+                shot("failed-exit-with-" + name)
+                run(["/usr/lib/wine/wine64", "taskkill", "/f", "/im", "TavixZ38Config.exe"], env=quick_env())
+                program.ended(10)
+    check(not failures, "; ".join(failures))
+
+
 CASES = [
     case_start_tray_show_hide_exit,
     case_exit_messages,
@@ -709,6 +812,7 @@ CASES = [
     case_hover_shows_action_text,
     case_guide_pictures,
     case_tray_icon_returns,
+    case_exit_ends_modal_windows,
 ]
 
 

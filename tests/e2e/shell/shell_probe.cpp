@@ -7,8 +7,11 @@
 //   shell_probe macro-write ID NAME          a small macro record in the store
 //   shell_probe macro-list                   "id name" of every stored macro, one per line
 //   shell_probe window TITLE                 "visible x y w h" or "none"
+//   shell_probe dialogs TITLE                how many visible dialog boxes, besides that window,
+//                                            the program of that window has open
 //   shell_probe tree TITLE                   the window's descendants, one per line
 //   shell_probe post TITLE MESSAGE [W L]     posts a message
+//   shell_probe send TITLE MESSAGE [W L]     sends a message (5 s at most) and prints the answer
 //   shell_probe tray TITLE ID                "present" or "absent": the window's notification icon
 //   shell_probe tray-delete TITLE ID         removes that icon, as a restarted shell has
 //   shell_probe broadcast NAME               posts a registered message to every top-level window
@@ -84,6 +87,23 @@ BOOL CALLBACK MatchTitle(HWND window, LPARAM search) {
     s->found = window;
     return FALSE;
   }
+  return TRUE;
+}
+
+struct DialogCount {
+  HWND besides;
+  DWORD process;
+  int count;
+};
+
+BOOL CALLBACK CountDialog(HWND window, LPARAM data) {
+  auto* c = reinterpret_cast<DialogCount*>(data);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, 16);
+  const bool dialog = std::wcscmp(className, L"#32770") == 0;
+  if (window != c->besides && process == c->process && IsWindowVisible(window) && dialog) ++c->count;
   return TRUE;
 }
 
@@ -268,6 +288,22 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"post") {
     PostMessageW(window, static_cast<UINT>(std::wcstoul(arg(3), nullptr, 0)), std::wcstoul(arg(4), nullptr, 0),
                  static_cast<LPARAM>(std::wcstol(arg(5), nullptr, 0)));
+    return 0;
+  }
+  if (command == L"send") {
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(window, static_cast<UINT>(std::wcstoul(arg(3), nullptr, 0)),
+                             static_cast<WPARAM>(std::wcstoull(arg(4), nullptr, 0)),
+                             static_cast<LPARAM>(std::wcstoll(arg(5), nullptr, 0)), SMTO_NORMAL, 5000, &answer))
+      return Fail("no answer");
+    std::printf("%llu\n", static_cast<unsigned long long>(answer));
+    return 0;
+  }
+  if (command == L"dialogs") {
+    DialogCount count{window, 0, 0};
+    GetWindowThreadProcessId(window, &count.process);
+    EnumWindows(CountDialog, reinterpret_cast<LPARAM>(&count));
+    std::printf("%d\n", count.count);
     return 0;
   }
   if (command == L"tray") {
