@@ -38,6 +38,7 @@ PROFILE_TEXT = (234, 393)
 LINK_TOGGLE = (380, 393)
 LINKED_PROGRAM = (469, 414)
 STATUS = (61, 461, 318, 504)
+PAGE_TITLE = "TavixZ77KeyboardConfig"
 ICON_ID = 128
 # The support page's buttons, in keyboard page pixels (the page sits at (14, 2) in it).
 SUPPORT_IMPORT = (14 + 178, 2 + 404)
@@ -666,6 +667,53 @@ def icon_state():
     return probe("tray", TITLE, ICON_ID)
 
 
+def case_outside_messages(work):
+    """What another program can post with the program's own message numbers: values past the
+    tables and pointers that are not the program's change nothing and end nothing."""
+    folder = program_folder(work)
+    program = Program(folder)
+    program.wait_started()
+    program.show()
+    ini = os.path.join(folder, "skins", "languagetype.ini")
+    language = open(ini, "rb").read() if os.path.exists(ini) else None
+    harmless = [
+        (PAGE_TITLE, 0x7EB, 0xC2A0, 0), (PAGE_TITLE, 0x7EB, 0xC1FF, 0),  # capture keys past position 159
+        (PAGE_TITLE, 0x7EB, 0xC4F0, 0), (PAGE_TITLE, 0x7EB, 0xC8A5, 0),  # a sound, a web address
+        (PAGE_TITLE, 0x401, 0x110, 13), (PAGE_TITLE, 0x401, 0x110, -1),
+        (PAGE_TITLE, 0x401, 0x110, 0x100000002),  # language 2 in the low half
+        (TITLE, 0x600, 0, 0x12345678), (TITLE, 0x709, 0x12345678, 0x12345678),
+    ]
+    for target, message, w, l in harmless:
+        probe("post", target, hex(message), hex(w), l)
+    # Then a capture key within range: once it has run, so would have any before it.
+    probe("post", PAGE_TITLE, "0x7EB", "0xC205", 0)
+    clipcam_log = os.path.join(folder, "Clipcam.exe.log")
+    check(wait(lambda: os.path.exists(clipcam_log), 20), "a capture key within range did not run")
+    time.sleep(1.0)
+    runs = [line for line in open(clipcam_log).read().split("\n") if line]
+    check(runs == ["Clipcam.exe -t window -p"], "capture runs: %r" % runs)
+    check(program.process.poll() is None, "the program ended")
+    check((open(ini, "rb").read() if os.path.exists(ini) else None) == language, "the language changed")
+    # Hint requests name a button; these name none of the program's.
+    for target, message, w, l in [(TITLE, 0x708, 0x12345678, 0), (TITLE, 0x708, 0xDEADBEEFDEADBEEF, 1),
+                                  (PAGE_TITLE, 0x708, 0x12345678, 0), (PAGE_TITLE, 0x70A, 0x12345678, 0),
+                                  (PAGE_TITLE, 0x70A, 0x12345678, 1), (PAGE_TITLE, 0x708, 0x10, 0)]:
+        probe("post", target, hex(message), hex(w), l)
+    # A real window, but not a button: the main window itself, to its own page.
+    probe("post-handle", PAGE_TITLE, "0x70A", TITLE, 0)
+    time.sleep(2.0)
+    check(program.process.poll() is None, "a hint request from outside ended the program")
+    check(wait(lambda: (window() or (False,))[0], 5), "the window is gone")
+    shot("after-outside-messages")
+    # Still the program it was: a language within range is taken.
+    probe("post", PAGE_TITLE, "0x401", "0x110", 2)
+    # (UTF-16 or 8-bit, as the system writes it)
+    check(wait(lambda: os.path.exists(ini) and b"value=2" in open(ini, "rb").read().replace(b"\0", b""), 10),
+          "a language request within range is not taken")
+    program.stop()
+    check(program.ended(5), "the program did not end")
+
+
 def case_tray_icon_returns(work):
     folder = program_folder(work)
     # A notification area that refuses icons, as at log-on before the shell is ready.
@@ -811,6 +859,7 @@ CASES = [
     case_restore_profile,
     case_hover_shows_action_text,
     case_guide_pictures,
+    case_outside_messages,
     case_tray_icon_returns,
     case_exit_ends_modal_windows,
 ]

@@ -10,8 +10,9 @@
 //   shell_probe dialogs TITLE                how many visible dialog boxes, besides that window,
 //                                            the program of that window has open
 //   shell_probe tree TITLE                   the window's descendants, one per line
-//   shell_probe post TITLE MESSAGE [W L]     posts a message
+//   shell_probe post TITLE MESSAGE [W L]     posts a message (W and L as 64-bit numbers)
 //   shell_probe send TITLE MESSAGE [W L]     sends a message (5 s at most) and prints the answer
+//   shell_probe post-handle TITLE MESSAGE OTHER [L]   posts a message with OTHER's window as W
 //   shell_probe tray TITLE ID                "present" or "absent": the window's notification icon
 //   shell_probe tray-delete TITLE ID         removes that icon, as a restarted shell has
 //   shell_probe broadcast NAME               posts a registered message to every top-level window
@@ -286,8 +287,9 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"post") {
-    PostMessageW(window, static_cast<UINT>(std::wcstoul(arg(3), nullptr, 0)), std::wcstoul(arg(4), nullptr, 0),
-                 static_cast<LPARAM>(std::wcstol(arg(5), nullptr, 0)));
+    PostMessageW(window, static_cast<UINT>(std::wcstoul(arg(3), nullptr, 0)),
+                 static_cast<WPARAM>(std::wcstoull(arg(4), nullptr, 0)),
+                 static_cast<LPARAM>(std::wcstoll(arg(5), nullptr, 0)));
     return 0;
   }
   if (command == L"send") {
@@ -297,6 +299,13 @@ int wmain(int argc, wchar_t** argv) {
                              static_cast<LPARAM>(std::wcstoll(arg(5), nullptr, 0)), SMTO_NORMAL, 5000, &answer))
       return Fail("no answer");
     std::printf("%llu\n", static_cast<unsigned long long>(answer));
+    return 0;
+  }
+  if (command == L"post-handle") {
+    HWND other = FindTitled(arg(4));
+    if (other == nullptr) return Fail("no such window");
+    PostMessageW(window, static_cast<UINT>(std::wcstoul(arg(3), nullptr, 0)), reinterpret_cast<WPARAM>(other),
+                 static_cast<LPARAM>(std::wcstoll(arg(5), nullptr, 0)));
     return 0;
   }
   if (command == L"dialogs") {
