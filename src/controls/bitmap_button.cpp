@@ -131,7 +131,7 @@ void CGDIBitmapBtn::DrawItem(DRAWITEMSTRUCT* item) {
   state.disabled = (item->itemState & ODS_DISABLED) != 0;
   state.hover = m_hover != 0;
   const BitmapButtonLook look = ChooseBitmapButtonLook(variant_, state);
-  if (look.notify) ::PostMessageW(GetParent(), kMessageHint, reinterpret_cast<WPARAM>(this), 0);
+  if (look.notify) ::PostMessageW(GetParent(), kMessageHint, reinterpret_cast<WPARAM>(m_hWnd), 0);
 
   HBITMAP picture = pictures_[static_cast<int>(look.picture)];
   if (picture == nullptr) picture = pictures_[static_cast<int>(ButtonPicture::Normal)];

@@ -6,7 +6,9 @@
 #include "framework/controls.h"
 #include "framework/gdi.h"
 
-inline constexpr UINT kMessageHint = 0x708;  // to the parent: show (lParam 0) or clear (1) a hint
+// To the parent: show (lParam 0) or clear (1) the hint of the button whose window wParam is
+// (a handle, not the object: any program can post this, so the receiver must check it).
+inline constexpr UINT kMessageHint = 0x708;
 inline constexpr UINT kMessageChildHint = 0x70A;  // a child page passes its buttons' 0x708 on to the keyboard page
 
 // The three-state picture button: shows the part of the owner's normal, hover or pressed

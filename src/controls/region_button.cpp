@@ -80,7 +80,8 @@ void CIrrButton::DrawItem(DRAWITEMSTRUCT* item) {
   const RegionButtonLook look = ChooseRegionButtonLook(m_selected != 0, (item->itemState & ODS_DISABLED) != 0,
                                                        (item->itemState & ODS_SELECTED) != 0, m_hover != 0);
   if (look.notice != HintNotice::None) {
-    ::PostMessageW(GetParent(), kMessageHint, reinterpret_cast<WPARAM>(this), look.notice == HintNotice::Show ? 0 : 1);
+    const LPARAM clear = look.notice == HintNotice::Show ? 0 : 1;
+    ::PostMessageW(GetParent(), kMessageHint, reinterpret_cast<WPARAM>(m_hWnd), clear);
   }
   HBITMAP picture = look.picture == ButtonPicture::Pressed ? pressed_
                     : look.picture == ButtonPicture::Hover  ? hover_

@@ -52,7 +52,8 @@ CMenuEx* OpenLanguageList(CWnd* page, const RECT& buttonOnScreen) {
 CMenuEx* OpenLanguageListNow() { return g_openList; }
 
 bool IsLanguageChoice(WPARAM wParam, LPARAM lParam) {
-  return lParam != 0 && (g_openList != nullptr || wParam == kLanguageChoiceWithoutList);
+  // The whole value: on the 64-bit build a narrowing would turn 0x100000002 into language 2.
+  return lParam >= 1 && lParam <= kLanguageCount && (g_openList != nullptr || wParam == kLanguageChoiceWithoutList);
 }
 
 void CloseLanguageList() {

@@ -25,7 +25,8 @@ CMenuEx* OpenLanguageList(CWnd* page, const RECT& buttonOnScreen);
 CMenuEx* OpenLanguageListNow();
 
 // The keyboard page's rule for 0x401: a language choice counts while the list is open (the
-// list sends it from its click) or when wParam is 0x110; lParam 0 only says the list closed.
+// list sends it from its click) or when wParam is 0x110, for a language 1 to 12; lParam 0
+// only says the list closed.
 bool IsLanguageChoice(WPARAM wParam, LPARAM lParam);
 
 // Asks the open list, if any, to close.

@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <commdlg.h>
 #include <mmsystem.h>
-#include <psapi.h>
 #include <shellapi.h>
 
 #include <string>
@@ -25,6 +24,8 @@
 #include "model/key_codes.h"
 #include "model/profile_store.h"
 #include "session/app_state.h"
+#include "shell/foreground_program.h"
+#include "shell/hint_button.h"
 #include "shell/shell_ids.h"
 #include "shell/shell_rules.h"
 
@@ -79,22 +80,6 @@ std::u16string MacroName(uint32_t id) {
   const auto record = store->Read(id);
   if (!record) return {};
   return MacroRecordView(*record).Name();
-}
-
-// The base name of the program that owns a window (by default the foreground window).
-std::wstring ForegroundProgramName(HWND foreground = ::GetForegroundWindow()) {
-  DWORD processId = 0;
-  if (foreground != nullptr) ::GetWindowThreadProcessId(foreground, &processId);
-  std::wstring name;
-  if (processId != 0) {
-    HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
-    if (process != nullptr) {
-      wchar_t buffer[MAX_PATH] = {};
-      if (::GetModuleBaseNameW(process, nullptr, buffer, MAX_PATH) > 0) name = buffer;
-      ::CloseHandle(process);
-    }
-  }
-  return name.empty() ? L"Unknow" : name;
 }
 
 // The progress window of an apply: the worker starts once the window exists, so that its
@@ -634,7 +619,9 @@ LRESULT CKeyboardDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kMessageHint:
     case kMessageChildHint:
-      ShowHint(reinterpret_cast<CWnd*>(wParam), lParam == 0);
+      // Other programs can send these too: only a button window of the main window's tree
+      // counts.
+      if (lParam == 0 || lParam == 1) ShowHint(FindHintButton(::GetAncestor(m_hWnd, GA_ROOT), wParam), lParam == 0);
       return 0;
     case WM_TIMER:
       if (wParam == kProgramLinkTimer) OnProgramLinkTimer();

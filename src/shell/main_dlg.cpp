@@ -16,12 +16,19 @@
 #include "layout/resource_ids.h"
 #include "model/key_codes.h"
 #include "session/app_state.h"
+#include "shell/hint_button.h"
+#include "shell/modal_loops.h"
 #include "shell/shell_ids.h"
 #include "shell/shell_rules.h"
 
 namespace {
 
 constexpr UINT_PTR kHidRetryTimer = 20;
+constexpr UINT_PTR kTrayIconTimer = 21;
+constexpr UINT kTrayIconRetryMilliseconds = 3000;
+// A close that finds nested loops comes back until they have returned; a loop that will not
+// end does not keep the program up for ever.
+constexpr int kMostCloseDeferrals = 50;
 // Posted to itself at the end of the dialog's initialisation: build the keyboard page.
 constexpr UINT kMessageBuildPages = WM_APP + 1;
 // Interface class of USB devices.
@@ -42,11 +49,8 @@ HRGN QuadRegion(const Quad& quad) {
   return ::CreatePolygonRgn(points, 4, WINDING);
 }
 
-void CloseWindowTitled(const wchar_t* title, UINT message, bool send) {
-  if (HWND window = ::FindWindowW(nullptr, title)) {
-    if (send) ::SendMessageW(window, message, 0, 0);
-    else ::PostMessageW(window, message, 0, 0);
-  }
+void PostToWindowTitled(const wchar_t* title, UINT message) {
+  if (HWND window = ::FindWindowW(nullptr, title)) ::PostMessageW(window, message, 0, 0);
 }
 
 }  // namespace
@@ -110,14 +114,27 @@ bool CTavixZ91KbConfigDlg::OnInitDialog() {
   icon_.uCallbackMessage = kMessageTrayIcon;
   icon_.hIcon = programIcon_;
   wcsncpy(icon_.szTip, kMainWindowTitle, std::size(icon_.szTip) - 1);
-  ::Shell_NotifyIconW(NIM_ADD, &icon_);
+  taskbarCreated_ = ::RegisterWindowMessageW(L"TaskbarCreated");
+  AddTrayIcon();
 
-  for (UINT message : {kMessageHide, kMessageShow, static_cast<UINT>(WM_CLOSE)})
-    ::ChangeWindowMessageFilterEx(m_hWnd, message, MSGFLT_ALLOW, nullptr);
+  // Programs of lower integrity may send these, the shell's broadcast among them.
+  for (UINT message : {kMessageHide, kMessageShow, static_cast<UINT>(WM_CLOSE), taskbarCreated_}) {
+    if (message != 0) ::ChangeWindowMessageFilterEx(m_hWnd, message, MSGFLT_ALLOW, nullptr);
+  }
   // The icon is up; the pages follow as the first message of the loop, before anything
   // the user or another program sends can be handled.
   PostMessage(kMessageBuildPages);
   return true;
+}
+
+void CTavixZ91KbConfigDlg::AddTrayIcon() {
+  // An icon the shell still holds counts as added.
+  if (::Shell_NotifyIconW(NIM_ADD, &icon_) || ::Shell_NotifyIconW(NIM_MODIFY, &icon_)) {
+    KillTimer(kTrayIconTimer);
+    return;
+  }
+  // At log-on the program may start before the shell's notification area.
+  SetTimer(kTrayIconTimer, kTrayIconRetryMilliseconds);
 }
 
 void CTavixZ91KbConfigDlg::BuildPages() {
@@ -216,25 +233,17 @@ void CTavixZ91KbConfigDlg::TrackTrayMenu() {
 }
 
 void CTavixZ91KbConfigDlg::ExitProgram() {
-  CloseWindowTitled(L"TavixZ91Setting", WM_CLOSE, true);
-  CloseWindowTitled(L"Info Box", WM_CLOSE, true);
+  // The key setting dialog, message boxes, the About box, file dialogs, the tray menu.
+  EndModalLoops(m_hWnd);
   PostMessage(WM_CLOSE);
   TheHookLibrary().RemoveHook();
 }
 
 void CTavixZ91KbConfigDlg::OnDeviceChange(WPARAM event, LPARAM data) {
   if (event != DBT_DEVICEARRIVAL && event != DBT_DEVICEREMOVECOMPLETE) return;
-  const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
-  if (header == nullptr || header->dbch_devicetype != DBT_DEVTYP_DEVICEINTERFACE) return;
-  const auto* device = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(header);
-  // The name runs to the end of the record, which need not hold a terminator.
-  const std::size_t offset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
-  if (header->dbch_size <= offset) return;
-  const std::size_t capacity = (header->dbch_size - offset) / sizeof(wchar_t);
-  std::size_t length = 0;
-  while (length < capacity && device->dbcc_name[length] != 0) ++length;
-  const std::u16string name(device->dbcc_name, device->dbcc_name + length);
-  if (!IsKeyboardInterfaceName(name)) return;
+  // The system copies the record for a sender in another process, as long as its size says.
+  const auto name = DeviceInterfaceName(reinterpret_cast<const unsigned char*>(data));
+  if (!name || !IsKeyboardInterfaceName(*name)) return;
   if (event == DBT_DEVICEARRIVAL) {
     keyboard_.SetDeviceRemoved(false);
     deviceRemoved_ = false;
@@ -295,12 +304,13 @@ void CTavixZ91KbConfigDlg::ShutDown() {
   shutDown_ = true;
   for (const wchar_t* title : {L"TavixZ91KbMacroManager", L"TavixZ91KbAdvanceDlg", L"TavixZ91KbMacrosetDlg",
                                L"TavixZ91KbSingleCombDlg"})
-    CloseWindowTitled(title, WM_CLOSE, false);
-  CloseWindowTitled(L"TavixZ91KbConfig", WM_DESTROY, false);
+    PostToWindowTitled(title, WM_CLOSE);
+  PostToWindowTitled(L"TavixZ91KbConfig", WM_DESTROY);
   if (deviceNotification_ != nullptr) ::UnregisterDeviceNotification(deviceNotification_);
   deviceNotification_ = nullptr;
   if (keyboard_.m_hWnd != nullptr) keyboard_.DestroyWindow();
   KillTimer(kHidRetryTimer);
+  KillTimer(kTrayIconTimer);
   ::Shell_NotifyIconW(NIM_DELETE, &icon_);
   EndDialog(IDCANCEL);
 }
@@ -311,6 +321,11 @@ void CTavixZ91KbConfigDlg::Paint() {
 }
 
 LRESULT CTavixZ91KbConfigDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == taskbarCreated_ && message != 0) {
+    // The shell was restarted: its notification area starts empty.
+    if (!shutDown_) AddTrayIcon();
+    return 0;
+  }
   switch (message) {
     case kMessageBuildPages:
       BuildPages();
@@ -329,17 +344,20 @@ LRESULT CTavixZ91KbConfigDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
       ShowFromTray();
       return 0;
     case kMessageHint:
-      keyboard_.SendMessage(kMessageChildHint, wParam, lParam);
+      // Any program can post this: only a button of this window's tree is passed on.
+      if (keyboard_.m_hWnd != nullptr && FindHintButton(m_hWnd, wParam) != nullptr)
+        keyboard_.SendMessage(kMessageChildHint, wParam, lParam);
       return 0;
     case kMessageLanguageChanged:
       CaptionTabs();
-      keyboard_.ApplyLanguage();
+      if (keyboard_.m_hWnd != nullptr) keyboard_.ApplyLanguage();
       return 0;
     case WM_DEVICECHANGE:
       OnDeviceChange(wParam, lParam);
       return TRUE;
     case WM_TIMER:
       if (wParam == kHidRetryTimer) OnHidRetryTimer();
+      else if (wParam == kTrayIconTimer && !shutDown_) AddTrayIcon();
       return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == kAboutCommand) {
@@ -360,6 +378,13 @@ LRESULT CTavixZ91KbConfigDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     case WM_ERASEBKGND:
       return TRUE;
     case WM_CLOSE:
+      // Under a nested loop (a dialog, a menu) the pages must stay until it has returned:
+      // end the loops and close again from the main loop.
+      if (!shutDown_ && EndModalLoops(m_hWnd) > 0 && closeDeferrals_ < kMostCloseDeferrals) {
+        ++closeDeferrals_;
+        PostMessage(WM_CLOSE);
+        return 0;
+      }
       ShutDown();
       return 0;
     case WM_ENABLE:

@@ -63,6 +63,8 @@ class CTavixZ91KbConfigDlg : public CDialog {
   void CaptionTabs();
   void HideWindow(int command);
   void TrackTrayMenu();
+  // Adds the notification-area icon; while the shell refuses it, asks again on a timer.
+  void AddTrayIcon();
   void OnDeviceChange(WPARAM event, LPARAM data);
   void OnHidRetryTimer();
   void StartUpdater();
@@ -80,5 +82,9 @@ class CTavixZ91KbConfigDlg : public CDialog {
   bool shownOnce_ = false;
   bool deviceRemoved_ = false;
   int hidRetries_ = 0;
+  // Broadcast by the shell when its notification area is (re)made.
+  UINT taskbarCreated_ = 0;
+  // How often a close waited for nested loops to return.
+  int closeDeferrals_ = 0;
   bool shutDown_ = false;
 };

@@ -15,6 +15,22 @@ bool ContainsIgnoringCase(std::u16string_view text, std::u16string_view part) {
   return found != text.end();
 }
 
+ProgramAction CaptureAction(int function) {
+  switch (function) {
+    case kCaptureDesktop:
+      return ProgramAction{ProgramAction::Capture, u"Clipcam.exe -t desktop -p"};
+    case kCaptureWindow:
+      return ProgramAction{ProgramAction::Capture, u"Clipcam.exe -t window -p"};
+    default:
+      return ProgramAction{ProgramAction::Capture, u"Clipcam.exe -t region -p"};
+  }
+}
+
+uint32_t ReadUint32(const unsigned char* at) {
+  return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
+         static_cast<uint32_t>(at[3]) << 24;
+}
+
 }  // namespace
 
 std::optional<ProgramAction> DecodeProgramFunction(uint32_t eventWord, const AuxiliaryRecords& auxiliary) {
@@ -22,17 +38,11 @@ std::optional<ProgramAction> DecodeProgramFunction(uint32_t eventWord, const Aux
   if ((word & 0xC000) != 0xC000) return std::nullopt;
   const int function = static_cast<int>((word >> 8) & 0x0F);
   if (function < 1 || function > 8) return std::nullopt;
-  switch (function) {
-    case kCaptureDesktop:
-      return ProgramAction{ProgramAction::Capture, u"Clipcam.exe -t desktop -p"};
-    case kCaptureWindow:
-      return ProgramAction{ProgramAction::Capture, u"Clipcam.exe -t window -p"};
-    case kCaptureRegion:
-      return ProgramAction{ProgramAction::Capture, u"Clipcam.exe -t region -p"};
-    default:
-      break;
-  }
-  const std::u16string text = ReadTextField(auxiliary[word & 0xFF].text);
+  const std::size_t position = word & 0xFF;
+  // The low byte reaches 255; the keyboard has 160 key positions.
+  if (position >= auxiliary.size()) return std::nullopt;
+  if (function <= kCaptureRegion) return CaptureAction(function);
+  const std::u16string text = ReadTextField(auxiliary[position].text);
   if (text.empty()) return std::nullopt;
   if (function == kPlaySound) return ProgramAction{ProgramAction::PlaySound, text};
   // The shell takes a file or folder with a blank only when it is quoted.
@@ -43,9 +53,33 @@ std::optional<ProgramAction> DecodeProgramFunction(uint32_t eventWord, const Aux
 
 bool IsKeyboardInterfaceName(std::u16string_view name) { return ContainsIgnoringCase(name, u"VID_5E7D&PID_4005"); }
 
+std::optional<std::u16string> DeviceInterfaceName(const unsigned char* record) {
+  // DEV_BROADCAST_HDR: size, device type, reserved; a device interface record goes on with
+  // its class GUID and the name, which runs to the end of the record.
+  constexpr std::size_t kHeaderSize = 12;
+  constexpr uint32_t kDeviceInterfaceType = 5;
+  constexpr std::size_t kNameOffset = kHeaderSize + 16;
+  if (record == nullptr) return std::nullopt;
+  const std::size_t size = ReadUint32(record);
+  // The size first: a record may end before its type field.
+  if (size < kNameOffset || ReadUint32(record + 4) != kDeviceInterfaceType) return std::nullopt;
+  std::u16string name;
+  for (std::size_t at = kNameOffset; at + 2 <= size; at += 2) {
+    const auto unit = static_cast<char16_t>(record[at] | record[at + 1] << 8);
+    if (unit == 0) break;
+    name.push_back(unit);
+  }
+  return name;
+}
+
 std::u16string_view FileNamePart(std::u16string_view path) {
   const auto slash = path.find_last_of(u'\\');
   return slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::u16string_view ProgramBaseName(std::u16string_view imagePath) {
+  const auto separator = imagePath.find_last_of(u"\\/");
+  return separator == std::u16string_view::npos ? imagePath : imagePath.substr(separator + 1);
 }
 
 bool AnyLinkOn(const ProgramLinkTable& links) {

@@ -15,14 +15,23 @@ struct ProgramAction {
 
 // Decodes the event word the keyboard reports for a key that carries a program function
 // (bits 14 and 15 set, function 1 to 8 in bits 8 to 11, key position in the low byte).
-// Nothing for other words and for functions whose text is empty.
+// Nothing for other words, for positions past the last key and for functions whose text
+// is empty.
 std::optional<ProgramAction> DecodeProgramFunction(uint32_t eventWord, const AuxiliaryRecords& auxiliary);
 
 // A device interface name that belongs to the keyboard (vendor and product, any case).
 bool IsKeyboardInterfaceName(std::u16string_view name);
 
+// The interface name of a device notification's record (a DEV_BROADCAST_HDR that reports a
+// device interface), read within the size the record gives; nothing for other records.
+// The record is as long as its first field says, and never shorter than that field.
+std::optional<std::u16string> DeviceInterfaceName(const unsigned char* record);
+
 // The part of a path after its last backslash (the whole text when it has none).
 std::u16string_view FileNamePart(std::u16string_view path);
+
+// The file name of a program's image path: the part after its last backslash or slash.
+std::u16string_view ProgramBaseName(std::u16string_view imagePath);
 
 // The profile a program link switches to for the program in the foreground (its module's
 // base name; case counts), or -1. Links of the stored current profile do not switch.

@@ -38,6 +38,12 @@ PROFILE_TEXT = (234, 393)
 LINK_TOGGLE = (380, 393)
 LINKED_PROGRAM = (469, 414)
 STATUS = (61, 461, 318, 504)
+PAGE_TITLE = "TavixZ77KeyboardConfig"
+ICON_ID = 128
+# The support page's buttons, in keyboard page pixels (the page sits at (14, 2) in it).
+SUPPORT_IMPORT = (14 + 178, 2 + 404)
+SUPPORT_EXPORT = (14 + 278, 2 + 404)
+SUPPORT_RESTORE = (14 + 828, 2 + 404)
 
 
 def run(args, **kw):
@@ -657,6 +663,190 @@ def case_guide_pictures(work):
     program.stop()
 
 
+def icon_state():
+    return probe("tray", TITLE, ICON_ID)
+
+
+def case_outside_messages(work):
+    """What another program can post with the program's own message numbers: values past the
+    tables and pointers that are not the program's change nothing and end nothing."""
+    folder = program_folder(work)
+    program = Program(folder)
+    program.wait_started()
+    program.show()
+    ini = os.path.join(folder, "skins", "languagetype.ini")
+    language = open(ini, "rb").read() if os.path.exists(ini) else None
+    harmless = [
+        (PAGE_TITLE, 0x7EB, 0xC2A0, 0), (PAGE_TITLE, 0x7EB, 0xC1FF, 0),  # capture keys past position 159
+        (PAGE_TITLE, 0x7EB, 0xC4F0, 0), (PAGE_TITLE, 0x7EB, 0xC8A5, 0),  # a sound, a web address
+        (PAGE_TITLE, 0x401, 0x110, 13), (PAGE_TITLE, 0x401, 0x110, -1),
+        (PAGE_TITLE, 0x401, 0x110, 0x100000002),  # language 2 in the low half
+        (TITLE, 0x600, 0, 0x12345678), (TITLE, 0x709, 0x12345678, 0x12345678),
+    ]
+    for target, message, w, l in harmless:
+        probe("post", target, hex(message), hex(w), l)
+    # Then a capture key within range: once it has run, so would have any before it.
+    probe("post", PAGE_TITLE, "0x7EB", "0xC205", 0)
+    clipcam_log = os.path.join(folder, "Clipcam.exe.log")
+    check(wait(lambda: os.path.exists(clipcam_log), 20), "a capture key within range did not run")
+    time.sleep(1.0)
+    runs = [line for line in open(clipcam_log).read().split("\n") if line]
+    check(runs == ["Clipcam.exe -t window -p"], "capture runs: %r" % runs)
+    check(program.process.poll() is None, "the program ended")
+    check((open(ini, "rb").read() if os.path.exists(ini) else None) == language, "the language changed")
+    # Hint requests name a button; these name none of the program's.
+    for target, message, w, l in [(TITLE, 0x708, 0x12345678, 0), (TITLE, 0x708, 0xDEADBEEFDEADBEEF, 1),
+                                  (PAGE_TITLE, 0x708, 0x12345678, 0), (PAGE_TITLE, 0x70A, 0x12345678, 0),
+                                  (PAGE_TITLE, 0x70A, 0x12345678, 1), (PAGE_TITLE, 0x708, 0x10, 0)]:
+        probe("post", target, hex(message), hex(w), l)
+    # A real window, but not a button: the main window itself, to its own page.
+    probe("post-handle", PAGE_TITLE, "0x70A", TITLE, 0)
+    time.sleep(2.0)
+    check(program.process.poll() is None, "a hint request from outside ended the program")
+    check(wait(lambda: (window() or (False,))[0], 5), "the window is gone")
+    shot("after-outside-messages")
+    # Still the program it was: a language within range is taken.
+    probe("post", PAGE_TITLE, "0x401", "0x110", 2)
+    # (UTF-16 or 8-bit, as the system writes it)
+    check(wait(lambda: os.path.exists(ini) and b"value=2" in open(ini, "rb").read().replace(b"\0", b""), 10),
+          "a language request within range is not taken")
+    program.stop()
+    check(program.ended(5), "the program did not end")
+
+
+def case_tray_icon_returns(work):
+    folder = program_folder(work)
+    # A notification area that refuses icons, as at log-on before the shell is ready.
+    refusing = subprocess.Popen(["/usr/lib/wine/wine64", PROBE, "no-tray", "12"], cwd=BUILD, env=quick_env(),
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    check(wait(lambda: window("ShellProbeNoTray") is not None, 20), "the refusing notification area did not start")
+    program = Program(folder)
+    program.wait_started()
+    check(tray_icon() is None, "the icon was shown although the notification area refused it")
+    refusing.wait(30)
+    check(wait(lambda: icon_state() == "present", 15), "the icon was not added once icons were taken")
+    check(wait(tray_icon, 10) is not None, "no icon in the notification area")
+    shot("tray-icon-added-late")
+    # A restarted shell: its notification area starts empty and tells every program.
+    for _ in range(2):
+        probe("tray-delete", TITLE, ICON_ID)
+        check(wait(lambda: icon_state() == "absent", 10), "the icon could not be removed from outside")
+        check(wait(lambda: tray_icon() is None, 10), "the notification area still shows the icon")
+        probe("broadcast", "TaskbarCreated")
+        check(wait(lambda: icon_state() == "present", 10), "TaskbarCreated did not bring the icon back")
+    # While the icon is there, the broadcast leaves it as it is.
+    probe("broadcast", "TaskbarCreated")
+    time.sleep(1.0)
+    check(icon_state() == "present", "a second TaskbarCreated lost the icon")
+    icon = wait(tray_icon, 10)
+    check(icon is not None, "the icon is not shown again")
+    shot("tray-icon-back")
+    xdo("mousemove", *icon)
+    xdo("click", "--repeat", 2, "--delay", 80, 1)
+    check(wait(lambda: (window() or (False,))[0], 10), "the icon that came back does not show the window")
+    program.stop()
+    check(program.ended(5), "the program did not end")
+
+
+def open_about(program):
+    probe("post", TITLE, "0x112", "16")
+    return ["About TavixZ91KbConfig"]
+
+
+def open_key_setting(program):
+    program.click(KEY_A)
+    return ["TavixZ91Setting"]
+
+
+def open_linked_program_chooser(program):
+    program.click(LINK_TOGGLE)
+    program.click(LINKED_PROGRAM)
+    return ["Open"]
+
+
+def open_support(program, button, title):
+    program.click(TABS[3], page=False)
+    time.sleep(0.5)
+    program.click(button)
+    return [title]
+
+
+def open_export_and_overwrite_question(program):
+    open_support(program, SUPPORT_EXPORT, "Save As")
+    check(wait(lambda: window("Save As") is not None, 15), "no save dialog")
+    time.sleep(0.5)
+    # An existing file: the dialog asks in a message box of its own whether to replace it.
+    xdo("type", "--delay", 20, "profile\\1.cfg")
+    xdo("key", "Return")
+    check(wait(lambda: probe("dialogs", TITLE) == "2", 15), "no question over the save dialog")
+    return ["Save As"]
+
+
+def open_key_setting_and_about(program):
+    titles = open_key_setting(program)
+    check(wait(lambda: window(titles[0]) is not None, 10), "no key setting dialog")
+    time.sleep(0.5)
+    return titles + open_about(program)
+
+
+def open_tray_menu(program):
+    icon = wait(tray_icon, 10)
+    xdo("mousemove", *icon)
+    xdo("click", 3)
+    check(wait(tray_menu, 10) is not None, "no tray menu")
+    return []
+
+
+def case_exit_ends_modal_windows(work):
+    """Exit, however asked for, ends the program with whatever modal window is open (nested
+    ones too) and takes the icon away."""
+    folder = program_folder(work)
+    # Each asks the program to end; a setup sends 0x700 and waits for the answer 1.
+    ways_out = {
+        "0x700": ("send", TITLE, "0x700"),
+        "WM_CLOSE": ("post", TITLE, "0x10"),
+        "tray exit": ("post", TITLE, "0x111", "0x6001", "0"),
+    }
+    rows = [
+        ("about", open_about, "0x700"),
+        ("key-setting", open_key_setting, "WM_CLOSE"),
+        ("linked-program", open_linked_program_chooser, "tray exit"),
+        ("export", lambda p: open_support(p, SUPPORT_EXPORT, "Save As"), "0x700"),
+        ("import", lambda p: open_support(p, SUPPORT_IMPORT, "Open"), "WM_CLOSE"),
+        ("message-box", lambda p: open_support(p, SUPPORT_RESTORE, "Info Box"), "tray exit"),
+        ("export-overwrite-question", open_export_and_overwrite_question, "0x700"),
+        ("key-setting-and-about", open_key_setting_and_about, "WM_CLOSE"),
+        ("tray-menu", open_tray_menu, "0x700"),
+    ]
+    failures = []
+    for name, opener, way in rows:
+        probe("reg-delete", "Software\\TAVIX")
+        program = Program(folder, clean=False)
+        try:
+            program.wait_started()
+            program.show()
+            titles = opener(program)
+            for title in titles:
+                check(wait(lambda: window(title) is not None, 15), "%s: no window %r" % (name, title))
+            time.sleep(0.8)
+            shot("exit-with-" + name)
+            answer = probe(*ways_out[way])
+            if way == "0x700" and answer != "1":
+                failures.append("%s: 0x700 answered %r" % (name, answer))
+            if not program.ended(20):
+                failures.append("%s, %s: the program keeps running" % (name, way))
+                continue
+            left = [t for t in titles + [TITLE] if window(t) is not None]
+            if left or tray_icon() is not None:
+                failures.append("%s, %s: left %s%s" % (name, way, left, " and the icon" if tray_icon() else ""))
+        finally:
+            if program.process.poll() is None:
+                shot("failed-exit-with-" + name)
+                run(["/usr/lib/wine/wine64", "taskkill", "/f", "/im", "TavixZ38Config.exe"], env=quick_env())
+                program.ended(10)
+    check(not failures, "; ".join(failures))
+
+
 CASES = [
     case_start_tray_show_hide_exit,
     case_exit_messages,
@@ -669,6 +859,9 @@ CASES = [
     case_restore_profile,
     case_hover_shows_action_text,
     case_guide_pictures,
+    case_outside_messages,
+    case_tray_icon_returns,
+    case_exit_ends_modal_windows,
 ]
 
 

@@ -7,8 +7,17 @@
 //   shell_probe macro-write ID NAME          a small macro record in the store
 //   shell_probe macro-list                   "id name" of every stored macro, one per line
 //   shell_probe window TITLE                 "visible x y w h" or "none"
+//   shell_probe dialogs TITLE                how many visible dialog boxes, besides that window,
+//                                            the program of that window has open
 //   shell_probe tree TITLE                   the window's descendants, one per line
-//   shell_probe post TITLE MESSAGE [W L]     posts a message
+//   shell_probe post TITLE MESSAGE [W L]     posts a message (W and L as 64-bit numbers)
+//   shell_probe send TITLE MESSAGE [W L]     sends a message (5 s at most) and prints the answer
+//   shell_probe post-handle TITLE MESSAGE OTHER [L]   posts a message with OTHER's window as W
+//   shell_probe tray TITLE ID                "present" or "absent": the window's notification icon
+//   shell_probe tray-delete TITLE ID         removes that icon, as a restarted shell has
+//   shell_probe broadcast NAME               posts a registered message to every top-level window
+//   shell_probe no-tray SECONDS              a notification area that refuses every icon, found
+//                                            before the shell's own for that long
 //   shell_probe device TITLE arrival|removal NAME   sends WM_DEVICECHANGE for an interface
 //   shell_probe pixels TITLE X Y W H         checksum of the window's pixels there
 // Copied under another name (Clipcam.exe, say) it stands in for that program: it appends
@@ -16,6 +25,7 @@
 //   shell_probe foreground SECONDS           a window that stays in the foreground a while
 #include <windows.h>
 #include <dbt.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstring>
@@ -78,6 +88,23 @@ BOOL CALLBACK MatchTitle(HWND window, LPARAM search) {
     s->found = window;
     return FALSE;
   }
+  return TRUE;
+}
+
+struct DialogCount {
+  HWND besides;
+  DWORD process;
+  int count;
+};
+
+BOOL CALLBACK CountDialog(HWND window, LPARAM data) {
+  auto* c = reinterpret_cast<DialogCount*>(data);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, 16);
+  const bool dialog = std::wcscmp(className, L"#32770") == 0;
+  if (window != c->besides && process == c->process && IsWindowVisible(window) && dialog) ++c->count;
   return TRUE;
 }
 
@@ -161,6 +188,38 @@ int Foreground(int seconds) {
   return 0;
 }
 
+NOTIFYICONDATAW IconOf(HWND window, const wchar_t* id) {
+  NOTIFYICONDATAW icon{};
+  icon.cbSize = sizeof icon;
+  icon.hWnd = window;
+  icon.uID = static_cast<UINT>(std::wcstoul(id, nullptr, 0));
+  return icon;
+}
+
+LRESULT CALLBACK RefusingTrayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COPYDATA) return FALSE;  // what Shell_NotifyIcon reports back
+  if (message == WM_TIMER) PostQuitMessage(0);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Shell_NotifyIcon talks to the first top-level window of the notification area's class; a
+// hidden topmost one of ours comes before the shell's.
+int NoTray(int seconds) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = RefusingTrayProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"Shell_TrayWnd";
+  RegisterClassW(&windowClass);
+  HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"Shell_TrayWnd", L"ShellProbeNoTray", WS_POPUP, 0,
+                                0, 1, 1, nullptr, nullptr, windowClass.hInstance, nullptr);
+  if (window == nullptr) return Fail("cannot create the refusing notification area");
+  SetTimer(window, 1, static_cast<UINT>(seconds * 1000), nullptr);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+  DestroyWindow(window);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -211,6 +270,11 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"foreground") return Foreground(static_cast<int>(std::wcstol(arg(2), nullptr, 10)));
+  if (command == L"no-tray") return NoTray(static_cast<int>(std::wcstol(arg(2), nullptr, 10)));
+  if (command == L"broadcast") {
+    const UINT message = RegisterWindowMessageW(arg(2));
+    return message != 0 && PostMessageW(HWND_BROADCAST, message, 0, 0) ? 0 : Fail("cannot broadcast");
+  }
 
   HWND window = command == L"window" ? FindWindowW(nullptr, arg(2)) : FindTitled(arg(2));
   if (command == L"window") {
@@ -230,9 +294,43 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"post") {
-    PostMessageW(window, static_cast<UINT>(std::wcstoul(arg(3), nullptr, 0)), std::wcstoul(arg(4), nullptr, 0),
-                 static_cast<LPARAM>(std::wcstol(arg(5), nullptr, 0)));
+    PostMessageW(window, static_cast<UINT>(std::wcstoul(arg(3), nullptr, 0)),
+                 static_cast<WPARAM>(std::wcstoull(arg(4), nullptr, 0)),
+                 static_cast<LPARAM>(std::wcstoll(arg(5), nullptr, 0)));
     return 0;
+  }
+  if (command == L"send") {
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(window, static_cast<UINT>(std::wcstoul(arg(3), nullptr, 0)),
+                             static_cast<WPARAM>(std::wcstoull(arg(4), nullptr, 0)),
+                             static_cast<LPARAM>(std::wcstoll(arg(5), nullptr, 0)), SMTO_NORMAL, 5000, &answer))
+      return Fail("no answer");
+    std::printf("%llu\n", static_cast<unsigned long long>(answer));
+    return 0;
+  }
+  if (command == L"post-handle") {
+    HWND other = FindTitled(arg(4));
+    if (other == nullptr) return Fail("no such window");
+    PostMessageW(window, static_cast<UINT>(std::wcstoul(arg(3), nullptr, 0)), reinterpret_cast<WPARAM>(other),
+                 static_cast<LPARAM>(std::wcstoll(arg(5), nullptr, 0)));
+    return 0;
+  }
+  if (command == L"dialogs") {
+    DialogCount count{window, 0, 0};
+    GetWindowThreadProcessId(window, &count.process);
+    EnumWindows(CountDialog, reinterpret_cast<LPARAM>(&count));
+    std::printf("%d\n", count.count);
+    return 0;
+  }
+  if (command == L"tray") {
+    NOTIFYICONDATAW icon = IconOf(window, arg(3));
+    // Changing nothing succeeds only for an icon the notification area holds.
+    std::printf("%s\n", Shell_NotifyIconW(NIM_MODIFY, &icon) ? "present" : "absent");
+    return 0;
+  }
+  if (command == L"tray-delete") {
+    NOTIFYICONDATAW icon = IconOf(window, arg(3));
+    return Shell_NotifyIconW(NIM_DELETE, &icon) ? 0 : Fail("no such icon");
   }
   if (command == L"device") return Device(window, std::wstring(arg(3)) == L"arrival", arg(4));
   if (command == L"pixels")

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "model/key_codes.h"
 #include "shell/shell_rules.h"
@@ -12,6 +15,7 @@ TEST(ProgramFunctions, EventWordsDecodeToTheirActions) {
   WriteTextField((*auxiliary)[5].text, u"C:\\My Music\\ding.wav");
   WriteTextField((*auxiliary)[6].text, u"C:\\Program Files\\tool.exe");
   WriteTextField((*auxiliary)[7].text, u"C:\\Docs");
+  WriteTextField((*auxiliary)[159].text, u"C:\\Sounds\\last.wav");
   struct Case {
     uint32_t word;
     std::optional<ProgramAction::Kind> kind;
@@ -32,6 +36,11 @@ TEST(ProgramFunctions, EventWordsDecodeToTheirActions) {
       {0x4205, std::nullopt, u""},                                          // bit 15 clear
       {0xC905, std::nullopt, u""},                                          // function 9
       {0xC005, std::nullopt, u""},                                          // function 0
+      {0xC49F, ProgramAction::PlaySound, u"C:\\Sounds\\last.wav"},  // the last key position
+      {0xC2A0, std::nullopt, u""},                                          // past the last position
+      {0xC1FF, std::nullopt, u""},
+      {0xC4A0, std::nullopt, u""},
+      {0xC8FF, std::nullopt, u""},
   };
   for (const Case& c : cases) {
     const auto action = DecodeProgramFunction(c.word, *auxiliary);
@@ -47,6 +56,42 @@ TEST(DeviceNames, KeyboardInterfaceIgnoresCase) {
   EXPECT_TRUE(IsKeyboardInterfaceName(u"\\\\?\\usb#vid_5e7d&pid_4005#x"));
   EXPECT_FALSE(IsKeyboardInterfaceName(u"\\\\?\\USB#VID_5E7D&PID_4006#x"));
   EXPECT_FALSE(IsKeyboardInterfaceName(u""));
+}
+
+// A device notification's record as the system hands it over: exactly as long as its
+// size field says (so that a read past it shows under the sanitizers).
+std::vector<unsigned char> DeviceRecord(uint32_t size, uint32_t type, std::u16string_view name) {
+  std::vector<unsigned char> record(std::max<std::size_t>(size, 4));
+  std::memcpy(record.data(), &size, 4);
+  if (record.size() >= 8) std::memcpy(record.data() + 4, &type, 4);
+  for (std::size_t i = 0; i < name.size() && 28 + 2 * i + 1 < record.size(); ++i) {
+    record[28 + 2 * i] = static_cast<unsigned char>(name[i] & 0xFF);
+    record[28 + 2 * i + 1] = static_cast<unsigned char>(name[i] >> 8);
+  }
+  return record;
+}
+
+TEST(DeviceNames, InterfaceNameIsReadWithinTheRecord) {
+  const std::u16string name = u"\\\\?\\usb#vid_5e7d&pid_4005#x";
+  const uint32_t full = static_cast<uint32_t>(28 + 2 * (name.size() + 1));
+  struct Case {
+    const char* what;
+    uint32_t size, type;
+    std::optional<std::u16string> expected;
+  } cases[] = {
+      {"interface record", full, 5, name},
+      {"name without terminator", full - 2, 5, name},
+      {"cut inside the name", 28 + 6, 5, u"\\\\?"},
+      {"no room for a name", 28, 5, u""},
+      {"shorter than an interface record", 27, 5, std::nullopt},
+      {"only the size field", 4, 5, std::nullopt},
+      {"a volume record", full, 2, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto record = DeviceRecord(c.size, c.type, name);
+    EXPECT_EQ(DeviceInterfaceName(record.data()), c.expected) << c.what;
+  }
+  EXPECT_EQ(DeviceInterfaceName(nullptr), std::nullopt);
 }
 
 TEST(ProgramLinks, SwitchOnlyForExactNamesOfOtherProfiles) {
@@ -74,6 +119,23 @@ TEST(ProgramLinks, AlreadyLinkedIsASubstringIgnoringCase) {
   EXPECT_FALSE(IsProgramAlreadyLinked(links, u""));
   EXPECT_EQ(FileNamePart(u"C:\\a\\b.exe"), u"b.exe");
   EXPECT_EQ(FileNamePart(u"b.exe"), u"b.exe");
+}
+
+TEST(ProgramLinks, ForegroundProgramIsNamedByItsImageFile) {
+  const struct {
+    std::u16string_view path, name;
+  } cases[] = {
+      {u"C:\\Games\\Quest Game.exe", u"Quest Game.exe"},
+      {u"\\Device\\HarddiskVolume2\\Tools\\edit.exe", u"edit.exe"},
+      {u"edit.exe", u"edit.exe"},
+      {u"C:\\Games\\", u""},
+      {u"C:\\Games\\\\", u""},
+      {u"C:/Games/Quest.exe", u"Quest.exe"},
+      {u"C:\\Games/sub\\run.exe", u"run.exe"},
+      {u"C:\\Games\\sub/run.exe", u"run.exe"},
+      {u"", u""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProgramBaseName(c.path), c.name);
 }
 
 }  // namespace

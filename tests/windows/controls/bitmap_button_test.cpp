@@ -80,7 +80,7 @@ TEST_F(BitmapButton, EachRowOfTheDrawingTable) {
     const auto hints = host.Take(kMessageHint);
     ASSERT_EQ(hints.size(), row.notifies ? 1u : 0u);
     if (row.notifies) {
-      EXPECT_EQ(hints[0].wParam, reinterpret_cast<WPARAM>(&button));
+      EXPECT_EQ(hints[0].wParam, reinterpret_cast<WPARAM>(button.m_hWnd));
       EXPECT_EQ(hints[0].lParam, 0);
     }
   }

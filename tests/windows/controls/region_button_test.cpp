@@ -137,6 +137,7 @@ TEST_F(RegionButton, DrawsItsPartOfThePictureCutToTheOutline) {
       const auto hints = host.Take(0x708);
       ASSERT_EQ(hints.size(), c.notice < 0 ? 0u : 1u);
       if (c.notice >= 0) {
+        EXPECT_EQ(hints[0].wParam, reinterpret_cast<WPARAM>(button.m_hWnd));
         EXPECT_EQ(hints[0].lParam, c.notice);
       }
     }

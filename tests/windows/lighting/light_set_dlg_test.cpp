@@ -441,7 +441,7 @@ TEST_F(LightSetDlgTest, HintsArePassedOnToTheKeyboardPage) {
   test::PumpFor(150);
   bool found = false;
   for (const test::Received& hint : screen_.keyboardPage.hints) {
-    if (hint.wParam == reinterpret_cast<WPARAM>(&page_.ModeButton(1)) && hint.lParam == 0) found = true;
+    if (hint.wParam == reinterpret_cast<WPARAM>(page_.ModeButton(1).m_hWnd) && hint.lParam == 0) found = true;
   }
   EXPECT_TRUE(found);
   EXPECT_EQ(page_.ModeButton(1).ToolTipText(), L"Slow breathing");

@@ -105,6 +105,12 @@ TEST_F(LanguageList, ChoosingARowSwitchesTheTextsAndStoresTheIndex) {
   EXPECT_FALSE(IsLanguageChoice(0, 3));
   EXPECT_TRUE(IsLanguageChoice(0x110, 3));
   EXPECT_FALSE(IsLanguageChoice(0x110, 0));
+  // Only languages 1 to 12, whatever the width of lParam.
+  EXPECT_TRUE(IsLanguageChoice(0x110, 12));
+  for (LPARAM outside : {LPARAM{13}, LPARAM{-1}, LPARAM{0x7FFFFFFF}}) EXPECT_FALSE(IsLanguageChoice(0x110, outside));
+  if constexpr (sizeof(LPARAM) > 4) {
+    EXPECT_FALSE(IsLanguageChoice(0x110, static_cast<LPARAM>(0x100000002LL)));
+  }
 }
 
 TEST_F(LanguageList, AMissingLanguageFileKeepsTheTextsButStoresTheIndex) {

@@ -164,10 +164,10 @@ TEST_F(SupportPage, SitsInTheKeyboardPageWithFourCaptionedButtons) {
 TEST_F(SupportPage, ButtonHintsArePassedOnToTheKeyboardPage) {
   CGDIBitmapBtn& button = page_->Button(kExportButton);
   for (LPARAM show : {0, 1}) {
-    ::SendMessageW(*page_, 0x708, reinterpret_cast<WPARAM>(&button), show);
+    ::SendMessageW(*page_, 0x708, reinterpret_cast<WPARAM>(button.m_hWnd), show);
     const auto hints = PageHost().Take(0x70A);
     ASSERT_EQ(hints.size(), 1u);
-    EXPECT_EQ(hints[0].wParam, reinterpret_cast<WPARAM>(&button));
+    EXPECT_EQ(hints[0].wParam, reinterpret_cast<WPARAM>(button.m_hWnd));
     EXPECT_EQ(hints[0].lParam, show);
   }
 }
