@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Speed and memory of the whole program, side by side (figures, not pass or fail):
-#   - TavixZ38Config start to its notification icon against an empty Win32 program, and its
-#     private memory idle in the tray after the window was shown once (win64 under Wine);
-#   - the apply's time against the protocol floor (the waits the protocol itself asks for)
-#     for 0, 1 and 30 macros (native build);
+#   - TavixZ38Config start to its notification icon against an empty Win32 program, its
+#     private memory idle in the tray after the window was shown once, and the time to
+#     bring the window back from the tray (win64 under Wine);
+#   - the apply through the simulated keyboard against the protocol floor (the waits the
+#     protocol itself asks for) for 0, 1 and 30 macros, timed by the keyboard's record of
+#     the frames (win64 under Wine); beside it the apply's own work without any wait
+#     (native build), the part of that figure the program's code adds;
 #   - Clipcam start to its overlay against an empty Win32 program (win64 under Wine).
 # Builds what it needs first. Usage: bash scripts/benchmarks.sh [ROUNDS]
 set -euo pipefail
@@ -18,23 +21,33 @@ trap 'bash scripts/stop-wine.sh build/win64' EXIT
 root=$(pwd)
 
 startup=$(cd tests/e2e/shell && ROUNDS=$rounds python3 startup_benchmark.py "$root/build/win64" 2>&1)
-apply=$(build/native/bin/device_apply_cost_benchmark --benchmark_filter=BM_ApplyWithoutWaits 2>/dev/null)
+driver=$(bash cmake/wine-run.sh build/win64 build/win64/tests/apply_benchmark.exe "$rounds" 2>&1)
+work=$(build/native/bin/device_apply_cost_benchmark --benchmark_filter=BM_ApplyWithoutWaits 2>/dev/null)
 clipcam=$(bash tests/e2e/capture/clipcam_start_bench.sh build/win64 "$rounds" 2>&1 | tail -1)
 
-ratio() { sed -n "s/.*ratio_to_floor=\([0-9.]*\).*/\1/p" <<<"$(grep "BM_ApplyWithoutWaits/$1 " <<<"$apply")"; }
-floor() { sed -n "s/.*floor_ms=\([0-9.k]*\).*/\1/p" <<<"$(grep "BM_ApplyWithoutWaits/$1 " <<<"$apply")"; }
+# apply_benchmark.exe: "MACROS FRAMES FLOOR_MS WALL_MS RATIO ..."
+driver_field() { awk -v n="$1" -v f="$2" '$1 == n && NF >= 5 { print $f }' <<<"$driver"; }
+work_ratio() { sed -n "s/.*ratio_to_floor=\([0-9.]*\).*/\1/p" <<<"$(grep "BM_ApplyWithoutWaits/$1 " <<<"$work")"; }
+startup_field() { sed -n "s/$1/\1/p" <<<"$startup"; }
+row() { printf "%-68s%-10s%s\n" "$@"; }
 
 echo
-echo "figure                                              measured          goal"
-printf "%-52s%-18s%s\n" "start to tray icon / empty program (ratio)" \
-  "$(sed -n 's/^ratio \([0-9.]*\).*/\1/p' <<<"$startup")" "<= 1.5"
-printf "%-52s%-18s%s\n" "private memory idle in the tray (MB)" \
-  "$(sed -n 's/^private memory[^:]*: \([0-9.]*\) MB.*/\1/p' <<<"$startup")" "<= 20"
+row "figure" "measured" "goal"
+row "start to tray icon / empty program (ratio)" "$(startup_field '^ratio \([0-9.]*\).*')" "<= 1.3"
+row "private memory idle in the tray after one show (MB)" \
+  "$(startup_field '^private memory[^:]*: \([0-9.]*\) MB.*')" "<= 16"
+row "window back from the tray / empty program's first window" "$(startup_field '^show ratio \([0-9.]*\).*')" \
+  "<= 1.2"
 for n in 0 1 30; do
-  printf "%-52s%-18s%s\n" "apply, $n macros / protocol floor of $(floor "$n") ms (ratio)" "$(ratio "$n")" "<= 1.03"
+  row "apply through the simulated keyboard, $n macros / floor $(driver_field "$n" 3) ms" \
+    "$(driver_field "$n" 5)" "<= 1.01"
 done
-printf "%-52s%-18s%s\n" "Clipcam start to overlay / empty program (ratio)" \
-  "$(sed -n 's/.*ratio \([0-9.]*\).*/\1/p' <<<"$clipcam")" "<= 1.5"
+for n in 0 1 30; do
+  row "  the apply's own work without waits (native), $n macros" "$(work_ratio "$n")" ""
+done
+row "Clipcam start to overlay / empty program (ratio)" "$(sed -n 's/.*ratio \([0-9.]*\).*/\1/p' <<<"$clipcam")" \
+  "<= 1.3"
 echo
 echo "$startup"
+echo "$driver"
 echo "$clipcam"

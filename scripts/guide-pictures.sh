@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Refreshes the user guide's pictures from the screenshots the test suite just took
-# (the end-to-end tests of the configuration program and of Clipcam), so the guide shows
-# the windows as they are. A picture no test took this time keeps its last copy (and is named).
+# Refreshes the user guide's pictures (docs/pictures) from the screenshots the last test run
+# left in the build tree (the end-to-end tests of the configuration program and of Clipcam),
+# so the guide shows the windows as they are. The tests themselves never write there; run
+# this after a test run when the windows changed, and commit the pictures with the change.
+# A picture no test took this time keeps its last copy (and is named).
+#   guide-pictures.sh [BUILD_DIR]   (default build/win64)
 set -u
 cd "$(dirname "$0")/.."
 build=${1:-build/win64}

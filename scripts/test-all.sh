@@ -4,6 +4,8 @@
 # win64 under Wine, and
 # the win32 build (compiled and linked; this machine cannot run 32-bit code); then the two
 # setup programs, the win64 one tested in a fresh Wine prefix with the other win64 tests.
+# Tests write only under build/: refreshing the user guide's pictures from their
+# screenshots is a command of its own (scripts/guide-pictures.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -33,8 +35,5 @@ for preset in native native-asan native-tsan fuzz win64; do
   step "test $preset"
   ctest --preset "$preset" --no-tests=ignore
 done
-# The user guide's pictures are the screenshots the end-to-end tests just took.
-step "user guide pictures"
-bash scripts/guide-pictures.sh build/win64
 step "all tests passed"
 ls -1 build/win32/installer/*-setup.exe build/win64/installer/*-setup.exe

@@ -53,6 +53,7 @@ bool RunApply(const ApplyJob& job) {
   sleeper.Wait(20);
   notify.Progress(0);
   job.lock->Lock();
+  channel.RestartWaits();
 
   job.slots->fill(MacroSlot{});
   KeyMap& keyMap = job.profile->keyMap;
@@ -67,7 +68,7 @@ bool RunApply(const ApplyJob& job) {
   }
 
   notify.Progress(70);
-  sleeper.Wait(10);
+  channel.WaitAfterLastFrame(10);
   if (channel.IsOpen()) channel.SendKeyMap(keyMap);
 
   notify.Progress(80);
@@ -77,15 +78,15 @@ bool RunApply(const ApplyJob& job) {
   const auto red = static_cast<uint8_t>(settings.red);
   const auto green = static_cast<uint8_t>(settings.green);
   const auto blue = static_cast<uint8_t>(settings.blue);
-  sleeper.Wait(20);
+  channel.WaitAfterLastFrame(20);
   if (channel.IsOpen()) channel.SendCommand(ColourCommand(true, red, green, blue));
-  sleeper.Wait(20);
+  channel.WaitAfterLastFrame(20);
   if (channel.IsOpen()) channel.SendCommand(ColourCommand(false, red, green, blue));
-  sleeper.Wait(20);
+  channel.WaitAfterLastFrame(20);
 
   const EffectParameters effect = EffectForLightingMode(settings.lightingMode);
   if (channel.IsOpen()) channel.SendCommand(EffectCommand(true, effect.f, effect.g, effect.h));
-  sleeper.Wait(20);
+  channel.WaitAfterLastFrame(20);
   const bool written = channel.IsOpen() && channel.SendCommand(EffectCommand(false, effect.f, effect.g, effect.h));
 
   notify.Progress(90);

@@ -60,6 +60,8 @@ struct ApplyJob {
   std::span<const int> gKeyButtons;  // usually kGKeyPositions
   MacroReader readMacro;
   FrameChannel* channel = nullptr;
+  // The worker's own waits, before it starts and before it reports success; the waits
+  // between frames are the channel's, counted from when the previous frame left.
   Sleeper* sleeper = nullptr;
   ApplyLock* lock = nullptr;
   ApplyNotifier* notifier = nullptr;

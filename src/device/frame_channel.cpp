@@ -2,17 +2,32 @@
 
 #include "device/macro_encoding.h"
 
+bool FrameChannel::SendFrame(const RequestFrame& frame) {
+  waitsFrom_ = sleeper_.NowMicroseconds();
+  return WriteFrame(frame);
+}
+
+void FrameChannel::WaitAfterLastFrame(int milliseconds) {
+  int64_t from = waitsFrom_.load();
+  if (from == kNoFrameYet) from = sleeper_.NowMicroseconds();
+  const int64_t deadline = from + 1000 * int64_t{milliseconds};
+  sleeper_.WaitUntil(deadline);
+  waitsFrom_ = deadline;
+}
+
+void FrameChannel::RestartWaits() { waitsFrom_ = sleeper_.NowMicroseconds(); }
+
 bool FrameChannel::SendCommand(const Command& command) {
   if (!IsOpen()) return false;
-  return WriteFrame(CommandFrame(command));
+  return SendFrame(CommandFrame(command));
 }
 
 bool FrameChannel::SendBlocks(const uint8_t* data, std::size_t length) {
   if (data == nullptr || length % kDataBlockSize != 0) return false;
   for (std::size_t offset = 0; offset < length; offset += kDataBlockSize) {
-    sleeper_.Wait(kBlockWaitMs);
+    WaitAfterLastFrame(kBlockWaitMs);
     if (!IsOpen()) return false;
-    if (!WriteFrame(DataBlockFrame(std::span<const uint8_t, kDataBlockSize>(data + offset, kDataBlockSize)))) {
+    if (!SendFrame(DataBlockFrame(std::span<const uint8_t, kDataBlockSize>(data + offset, kDataBlockSize)))) {
       return false;
     }
   }
@@ -23,7 +38,7 @@ uint32_t FrameChannel::UploadMacro(int slot, std::span<const uint8_t> record) {
   const EncodedMacro encoded = EncodeMacro(record);
   if (record.empty()) return 0;
   if (slot >= 0 && slot <= 30 && IsOpen() && SendCommand(MacroCommand(static_cast<uint8_t>(slot)))) {
-    sleeper_.Wait(kCommandToDataWaitMs);
+    WaitAfterLastFrame(kCommandToDataWaitMs);
     SendBlocks(encoded.bytes.data(), encoded.bytes.size());
   }
   return encoded.nextEntry;
@@ -31,6 +46,6 @@ uint32_t FrameChannel::UploadMacro(int slot, std::span<const uint8_t> record) {
 
 bool FrameChannel::SendKeyMap(const KeyMap& keyMap) {
   if (!SendCommand(KeyMapCommand())) return false;
-  sleeper_.Wait(kCommandToDataWaitMs);
+  WaitAfterLastFrame(kCommandToDataWaitMs);
   return SendBlocks(reinterpret_cast<const uint8_t*>(keyMap.data()), sizeof(KeyMap));
 }

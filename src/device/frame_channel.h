@@ -1,22 +1,34 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "device/frames.h"
 #include "model/profile_blocks.h"
 
-// Waits of the device protocol. The Windows build waits on the system clock; tests use a
-// fake clock so they can check every wait without taking the time.
+// The clock of the device protocol's waits. The Windows build reads the performance
+// counter and waits on a timer; tests use a fake clock that moves only when waited on.
+// Every sleeper of a process reads the same time base.
 class Sleeper {
  public:
   virtual ~Sleeper() = default;
-  virtual void Wait(int milliseconds) = 0;
+  virtual int64_t NowMicroseconds() = 0;
+  // Returns once the clock has reached the deadline; at once when it has passed.
+  virtual void WaitUntil(int64_t deadlineMicroseconds) = 0;
+
+  void Wait(int milliseconds) { WaitUntil(NowMicroseconds() + 1000 * int64_t{milliseconds}); }
 };
 
 // The frame-level side of the device channel: commands, data blocks and macro uploads
 // built on one primitive, writing a request frame to the driver.
+//
+// The protocol's waits between frames count from the moment the previous frame left,
+// not from when the driver's answer came back, so a frame's own round trip is part of
+// the next wait instead of coming on top of it. Waits with no frame between them end on
+// deadlines that follow on from each other, so their overshoots do not add up.
 class FrameChannel {
  public:
   static constexpr int kBlockWaitMs = 20;
@@ -28,9 +40,12 @@ class FrameChannel {
   FrameChannel& operator=(const FrameChannel&) = delete;
 
   virtual bool IsOpen() const = 0;
-  // Sends one frame through the write code; false when the channel is closed or the driver refuses it.
+  // The driver primitive: sends one frame through the write code; false when the channel
+  // is closed or the driver refuses it. It does not take part in the waits: use SendFrame.
   virtual bool WriteFrame(const RequestFrame& frame) = 0;
 
+  // Notes the moment the frame leaves, then writes it.
+  bool SendFrame(const RequestFrame& frame);
   bool SendCommand(const Command& command);
   // Sends length bytes as 32-byte data blocks, 20 ms before each. Fails without sending when
   // data is absent or length is not a multiple of 32; stops at the first refused block.
@@ -41,8 +56,20 @@ class FrameChannel {
   // The key-map command and, when it is accepted, the 640-byte key map.
   bool SendKeyMap(const KeyMap& keyMap);
 
+  // Waits until `milliseconds` after the previous frame left, or after the end of the
+  // previous wait when no frame has left since.
+  void WaitAfterLastFrame(int milliseconds);
+  // Waits before the next frame count from now: the start of a transfer, which owes
+  // nothing to frames an earlier one sent.
+  void RestartWaits();
+
   Sleeper& sleeper() { return sleeper_; }
 
  private:
+  static constexpr int64_t kNoFrameYet = std::numeric_limits<int64_t>::min();
+
   Sleeper& sleeper_;
+  // Where the next wait counts from; the user-interface thread's start-up frames and the
+  // apply worker both move it.
+  std::atomic<int64_t> waitsFrom_{kNoFrameYet};
 };

@@ -1,5 +1,6 @@
 #include "device/usb_driver.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -7,6 +8,15 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"TavixZ91DriversWindow";
 constexpr wchar_t kWindowText[] = L"TavixZ91Drivers";
 constexpr LONG kMaxQueuedEvents = 8000;
+
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
+// Bounds, in microseconds, of how long before its deadline a wait leaves the timer: below,
+// a late timer would make frames late; above, the yielding would cost more than it saves.
+constexpr int64_t kLeastWakeEarly = 200;
+constexpr int64_t kMostWakeEarly = 4000;
 
 // The channel state: one per process.
 std::atomic<HANDLE> g_device{INVALID_HANDLE_VALUE};
@@ -37,18 +47,53 @@ DWORD WINAPI ReaderThread(void*) {
 
 }  // namespace
 
-// The wait starts when the previous frame has come back, so the driver always has at least
-// the whole wait between two frames, however late a frame reached it.
-void PreciseSleeper::Wait(int milliseconds) {
-  LARGE_INTEGER frequency, start, now;
+PreciseSleeper::PreciseSleeper() {
+  LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&start);
-  const LONGLONG target = start.QuadPart + frequency.QuadPart * milliseconds / 1000;
-  if (milliseconds > 1) Sleep(static_cast<DWORD>(milliseconds - 1));
+  frequency_ = frequency.QuadPart;
+  // Systems before Windows 10 1803 refuse the flag; their timers follow the system tick,
+  // which is raised to 1 ms around each wait.
+  timer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+  highResolution_ = timer_ != nullptr;
+  if (!timer_) timer_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+  wakeEarlyMicroseconds_ = highResolution_ ? 1000 : 2000;
+}
+
+PreciseSleeper::~PreciseSleeper() {
+  if (timer_) CloseHandle(timer_);
+}
+
+int64_t PreciseSleeper::NowMicroseconds() {
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  // Split so that the product cannot overflow however long the system has been up.
+  return counter.QuadPart / frequency_ * 1000000 + counter.QuadPart % frequency_ * 1000000 / frequency_;
+}
+
+void PreciseSleeper::WaitUntil(int64_t deadlineMicroseconds) {
   for (;;) {
-    QueryPerformanceCounter(&now);
-    if (now.QuadPart >= target) return;
-    SwitchToThread();
+    const int64_t now = NowMicroseconds();
+    const int64_t remaining = deadlineMicroseconds - now;
+    if (remaining <= 0) return;
+    if (remaining <= wakeEarlyMicroseconds_) {
+      SwitchToThread();
+      continue;
+    }
+    const int64_t sleep = remaining - wakeEarlyMicroseconds_;
+    if (!timer_) {
+      Sleep(static_cast<DWORD>(sleep / 1000));
+      continue;
+    }
+    LARGE_INTEGER due;
+    due.QuadPart = -10 * sleep;  // relative, in 100 ns units
+    if (!highResolution_) timeBeginPeriod(1);
+    if (SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) WaitForSingleObject(timer_, INFINITE);
+    if (!highResolution_) timeEndPeriod(1);
+    // Follow the timer's lateness up at once and down slowly.
+    const int64_t late = NowMicroseconds() - (now + sleep);
+    wakeEarlyMicroseconds_ =
+        std::clamp(std::max(late + late / 4, wakeEarlyMicroseconds_ - wakeEarlyMicroseconds_ / 8), kLeastWakeEarly,
+                   kMostWakeEarly);
   }
 }
 
@@ -90,7 +135,7 @@ bool CUSBDriver::WriteFrame(const RequestFrame& frame) {
   return Control(device, kWriteCode, &copy, sizeof copy, nullptr, 0);
 }
 
-bool CUSBDriver::SendStartupQuery() { return IsOpen() && WriteFrame(StartupQueryFrame()); }
+bool CUSBDriver::SendStartupQuery() { return IsOpen() && SendFrame(StartupQueryFrame()); }
 
 bool CUSBDriver::SendStartupCode(uint32_t value) {
   const HANDLE device = g_device.load();

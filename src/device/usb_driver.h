@@ -6,11 +6,27 @@
 
 #include "device/frame_channel.h"
 
-// Waits on the performance counter: sleeps most of the time and yields through the last
-// millisecond, so the protocol's many short waits do not each overshoot by a timer tick.
+// The protocol's clock: the performance counter. A wait sleeps on a waitable timer (a
+// high-resolution one where the system has it) until shortly before the deadline and
+// yields through the rest, so each of the protocol's many short waits ends within
+// microseconds of its deadline instead of a timer tick later. How long before is learnt
+// from how late the timer has woken. One thread waits on a sleeper at a time.
 class PreciseSleeper final : public Sleeper {
  public:
-  void Wait(int milliseconds) override;
+  PreciseSleeper();
+  ~PreciseSleeper() override;
+  PreciseSleeper(const PreciseSleeper&) = delete;
+  PreciseSleeper& operator=(const PreciseSleeper&) = delete;
+
+  int64_t NowMicroseconds() override;
+  void WaitUntil(int64_t deadlineMicroseconds) override;
+  bool HighResolution() const { return highResolution_; }
+
+ private:
+  int64_t frequency_ = 1;
+  HANDLE timer_ = nullptr;
+  bool highResolution_ = false;
+  int64_t wakeEarlyMicroseconds_;
 };
 
 // The device channel: the driver's device file, the event semaphore and its reader

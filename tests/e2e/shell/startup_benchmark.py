@@ -6,6 +6,8 @@
 - time from process start to the notification-area icon being present, against the time
   an empty Win32 program (shell_probe's window) needs to its first window, in the same
   Wine session: both are started the same way and watched from outside with xdotool;
+- time from starting the program a second time, which is how a user brings the window up,
+  to the window being on the screen, against the same empty program;
 - private memory of the program idle in the tray after its window was shown once and
   hidden again.
 """
@@ -53,7 +55,7 @@ def main():
     e.wine("cmd.exe", "/c", "exit")
     work = tempfile.mkdtemp(dir=os.path.join(e.BUILD, ".wine-state"), prefix="startup-bench.")
     folder = e.program_folder(work)
-    empty, program = [], []
+    empty, program, shown = [], [], []
     for _ in range(rounds):
         seconds, process = time_to(["bash", e.LAUNCHER, e.BUILD, e.PROBE, "foreground", "1"], e.BUILD,
                                    "^ShellProbeForeground$")
@@ -65,7 +67,10 @@ def main():
                                    "^Wine System Tray$")
         program.append(seconds)
         time.sleep(1.5)
-        e.probe("post", e.TITLE, "0x707")
+        seconds, second = time_to(["bash", e.LAUNCHER, e.BUILD, os.path.join(folder, "TavixZ38Config.exe")], folder,
+                                  "^%s$" % e.TITLE)
+        shown.append(seconds)
+        second.wait(30)
         time.sleep(1.5)
         e.probe("post", e.TITLE, "0x706")
         time.sleep(3.0)
@@ -78,8 +83,12 @@ def main():
           (empty_median * 1000, ", ".join("%.0f" % (s * 1000) for s in empty)))
     print("TavixZ38Config to its notification icon: median %.0f ms (%s)" %
           (program_median * 1000, ", ".join("%.0f" % (s * 1000) for s in program)))
-    print("ratio %.2f (goal <= 1.5)" % (program_median / empty_median))
-    print("private memory idle in the tray after showing once: %.1f MB (goal <= 20 MB)" % (memory / 1024.0))
+    print("ratio %.2f" % (program_median / empty_median))
+    shown_median = statistics.median(shown)
+    print("second start to the window back from the tray: median %.0f ms (%s)" %
+          (shown_median * 1000, ", ".join("%.0f" % (s * 1000) for s in shown)))
+    print("show ratio %.2f" % (shown_median / empty_median))
+    print("private memory idle in the tray after showing once: %.1f MB" % (memory / 1024.0))
     print("for comparison, the empty Win32 program's private memory under the same Wine: %.1f MB" %
           (empty_memory / 1024.0))
 

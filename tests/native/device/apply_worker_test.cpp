@@ -69,6 +69,46 @@ TEST_F(ApplyWorkerTest, NoMacrosProgressFramesAndResult) {
   EXPECT_EQ(last - first, 490);
 }
 
+// The least time the protocol asks between a frame and the one before it: 20 ms before
+// every data block and 10 ms between a command and its data, 10 ms before the key map and
+// 20 ms before each colour and effect command; a macro upload follows the one before at once.
+int RequiredGapMs(const RequestFrame& previous, const RequestFrame& frame) {
+  if (frame.request == kRequestDataBlock) return previous.request == kRequestCommand ? 10 + 20 : 20;
+  switch (frame.payload[0]) {
+    case 0x13: return 0;
+    case 0x12: return 10;
+    default: return 20;
+  }
+}
+
+// Each wait counts from the moment the previous frame left, so the driver's round trip is
+// part of the wait, not added to it; waits with no frame between them end on deadlines,
+// so a timer that wakes late is late once per frame, not once per wait.
+TEST_F(ApplyWorkerTest, EachWaitCountsFromWhenThePreviousFrameLeft) {
+  setup_.StoreMacro(0xAB);
+  setup_.AssignMacro(50, 0xAB);
+  const struct {
+    int roundTripMs, lateMs;
+  } cases[] = {{0, 0}, {3, 0}, {25, 0}, {0, 2}, {3, 2}};
+  for (const auto& c : cases) {
+    FakeClock clock;
+    clock.lateMs = c.lateMs;
+    FakeChannel channel(clock);
+    channel.roundTripMs = c.roundTripMs;
+    ASSERT_TRUE(RunApply(setup_.Job(channel, clock, notifier_)));
+    ASSERT_EQ(channel.sent.size(), 42u);
+    EXPECT_GE(channel.sent[0].time, 20) << c.roundTripMs;  // the worker's own wait before it starts
+    for (std::size_t i = 1; i < channel.sent.size(); ++i) {
+      const int required = RequiredGapMs(channel.sent[i - 1].frame, channel.sent[i].frame);
+      // A wait ends lateMs after its deadline; a round trip that outlasted it leaves none.
+      const int expected = c.roundTripMs >= required ? c.roundTripMs : required + c.lateMs;
+      EXPECT_EQ(channel.sent[i].time - channel.sent[i - 1].time, expected)
+          << "frame " << i << ", round trip " << c.roundTripMs << ", late " << c.lateMs;
+    }
+    EXPECT_GE(clock.now - channel.sent.back().time, 300 + c.roundTripMs);  // before the result
+  }
+}
+
 TEST_F(ApplyWorkerTest, SharedMacroIsUploadedOnceAndBothKeysPointAtItsSlot) {
   setup_.StoreMacro(0xAB);
   setup_.AssignMacro(50, 0xAB);                 // A

@@ -126,6 +126,25 @@ TEST(SendBlocks, CountsAndFailures) {
   EXPECT_TRUE(closed.sent.empty());
 }
 
+// A block's 20 ms count from when the frame before it left: the driver's round trip and
+// any time that passed in between are part of them.
+TEST(SendBlocks, WaitCountsFromThePreviousFrame) {
+  const struct {
+    int roundTripMs, idleMs, gapMs;
+  } cases[] = {{0, 0, 20}, {6, 0, 20}, {0, 15, 20}, {6, 15, 21}, {0, 35, 35}};
+  const std::vector<uint8_t> data(32);
+  for (const auto& c : cases) {
+    FakeClock clock;
+    FakeChannel channel(clock);
+    channel.roundTripMs = c.roundTripMs;
+    ASSERT_TRUE(channel.SendCommand(KeyMapCommand()));
+    clock.now += c.idleMs;
+    ASSERT_TRUE(channel.SendBlocks(data.data(), data.size()));
+    ASSERT_EQ(channel.sent.size(), 2u);
+    EXPECT_EQ(channel.sent[1].time - channel.sent[0].time, c.gapMs) << c.roundTripMs << " " << c.idleMs;
+  }
+}
+
 TEST(SendKeyMap, CommandThenTwentyBlocks) {
   FakeClock clock;
   FakeChannel channel(clock);

@@ -32,7 +32,6 @@ void AssignMacros(ApplySetup& setup, int macros) {
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
-  const bool verbose = argc > 2;
   SimulatedKeyboard keyboard;
   if (!keyboard.Available()) {
     std::printf("the simulated keyboard is not running\n");
@@ -44,6 +43,7 @@ int main(int argc, char** argv) {
     std::printf("cannot open the device channel\n");
     return 1;
   }
+  std::printf("waits on a %s timer\n", PreciseSleeper().HighResolution() ? "high-resolution" : "standard");
   std::printf("%-8s %8s %12s %12s %8s\n", "macros", "frames", "floor ms", "wall ms", "ratio");
   for (int macros : {0, 1, 30}) {
     ApplySetup fakeSetup;
@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
         return 1;
       }
       walls.push_back((recorded.back().timeMicroseconds - recorded.front().timeMicroseconds) / 1000.0);
-      if (verbose && round == 0) {
-        // Excess of each gap over its mandated wait, in microseconds.
+      if (round == 0) {
+        // Excess of each gap over its mandated wait, in microseconds, as the driver saw it.
         std::vector<long long> excess;
         for (std::size_t i = 1; i < recorded.size(); ++i) {
           const long long gap = static_cast<long long>(recorded[i].timeMicroseconds - recorded[i - 1].timeMicroseconds);

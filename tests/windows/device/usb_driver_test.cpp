@@ -115,10 +115,12 @@ TEST_F(UsbDriverTest, KeyMapTransfer) {
   for (int i = 1; i <= 20; ++i) {
     EXPECT_EQ(Frame(frames[i]), Frame(DataBlockFrame(std::span<const uint8_t, 32>(
                                     reinterpret_cast<const uint8_t*>(keyMap.data()) + 32 * (i - 1), 32))));
-    // 20 ms before each block (10 ms more after the command), as the driver timed them.
-    const uint64_t gap = frames[i].timeMicroseconds - frames[i - 1].timeMicroseconds;
-    EXPECT_GE(gap, i == 1 ? 29500u : 19500u) << i;
   }
+  // 20 ms before each block and 10 ms more after the command, as the driver timed them.
+  // Each wait counts from when the frame before it left, which can be some milliseconds
+  // before the driver's process took it on a busy machine; over the whole transfer only
+  // the first frame's delay remains.
+  EXPECT_GE(frames[20].timeMicroseconds - frames[0].timeMicroseconds, 410000u - 20000u);
   const auto state = keyboard_.State();
   EXPECT_EQ(state->keyMapComplete, 1u);
   EXPECT_EQ(std::memcmp(state->keyMap, keyMap.data(), 640), 0);
