@@ -7,7 +7,9 @@
 #     protocol itself asks for) for 0, 1 and 30 macros, timed by the keyboard's record of
 #     the frames (win64 under Wine); beside it the apply's own work without any wait
 #     (native build), the part of that figure the program's code adds;
-#   - Clipcam start to its overlay against an empty Win32 program (win64 under Wine).
+#   - Clipcam start to its overlay against an empty Win32 program (win64 under Wine);
+#   - a linked program brought to the front: time until the keyboard has the last frame of
+#     its profile, against the protocol's own waits for that apply (win64 under Wine).
 # Builds what it needs first. Usage: bash scripts/benchmarks.sh [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +26,7 @@ startup=$(cd tests/e2e/shell && ROUNDS=$rounds python3 startup_benchmark.py "$ro
 driver=$(bash cmake/wine-run.sh build/win64 build/win64/tests/apply_benchmark.exe "$rounds" 2>&1)
 work=$(build/native/bin/device_apply_cost_benchmark --benchmark_filter=BM_ApplyWithoutWaits 2>/dev/null)
 clipcam=$(bash tests/e2e/capture/clipcam_start_bench.sh build/win64 "$rounds" 2>&1 | tail -1)
+link=$(cd tests/e2e/shell && python3 link_switch_benchmark.py "$root/build/win64" "$rounds" 2>&1 | tail -1)
 
 # apply_benchmark.exe: "MACROS FRAMES FLOOR_MS WALL_MS RATIO ..."
 driver_field() { awk -v n="$1" -v f="$2" '$1 == n && NF >= 5 { print $f }' <<<"$driver"; }
@@ -47,7 +50,11 @@ for n in 0 1 30; do
 done
 row "Clipcam start to overlay / empty program (ratio)" "$(sed -n 's/.*ratio \([0-9.]*\).*/\1/p' <<<"$clipcam")" \
   "<= 1.3"
+row "linked program in front -> keyboard holds its profile (ms)" \
+  "$(sed -n 's/.*median \([0-9]*\) ms.*/\1/p' <<<"$link")" \
+  "<= $(sed -n 's/.*goal <= \([0-9]*\) ms.*/\1/p' <<<"$link")"
 echo
 echo "$startup"
 echo "$driver"
 echo "$clipcam"
+echo "$link"
