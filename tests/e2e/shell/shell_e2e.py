@@ -701,7 +701,8 @@ def case_outside_messages(work):
         probe("post", target, hex(message), hex(w), l)
     # A real window, but not a button: the main window itself, to its own page.
     probe("post-handle", PAGE_TITLE, "0x70A", TITLE, 0)
-    time.sleep(2.0)
+    # Answered only once those before it were handled.
+    check(probe("send", TITLE, "0x707") == "0", "the program does not answer after hint requests from outside")
     check(program.process.poll() is None, "a hint request from outside ended the program")
     check(wait(lambda: (window() or (False,))[0], 5), "the window is gone")
     shot("after-outside-messages")
