@@ -198,7 +198,8 @@ def record_button_look(page):
 
 
 def new_id(before):
-    ids = [m for m, _ in macros() if m not in before]
+    # The store is written when the page has handled the click: on a loaded machine later.
+    ids = wait(lambda: [m for m, _ in macros() if m not in before], 10)
     check(len(ids) == 1, "expected one new stored macro, got %s" % ids)
     return ids[0]
 
@@ -523,13 +524,20 @@ def case_panels_and_recording(work):
     def events():
         return kinds(record(macro)["events"])
 
+    def stored(expected):
+        return wait(lambda: events() == expected, 10)
+
+    def ok_closes_the_panel():
+        page.click(at(OK))
+        check(wait(lambda: not value_panel_open(), 10), "OK left the value panel open")
+
     # A key captured for an insert is not the key of a later Modify that captured none.
     page.click(event_row(0))
     page.click(at(INSERT))
     page.click(at(KEY_CHOICE))
     page.key("c")
     page.click(at(MODIFY))
-    page.click(at(OK))
+    ok_closes_the_panel()
     check(events() == "+41 p -41 +42 -42", "an earlier key landed in Modify's OK: %s" % events())
 
     # Modify of a key row, then OK on a pause row: the capture ends with it, so a recording
@@ -537,37 +545,37 @@ def case_panels_and_recording(work):
     page.click(event_row(3))
     page.click(at(MODIFY))
     page.click(event_row(1))
-    page.click(at(OK))
-    check(not value_panel_open(), "OK left the value panel open")
+    ok_closes_the_panel()
     check(record(macro)["events"] == keys, "OK on the pause changed the macro: %s" % events())
     page.click(at(RECORD))
     page.type("k")
     page.click(at(RECORD))
-    check(events() == "+4b p -4b", "recording after OK on a pause: %s" % events())
+    check(stored("+4b p -4b"), "recording after OK on a pause: %s" % events())
 
     # Record while the key choice captures: the panel closes and the recording records.
     page.click(event_row(0))
     page.click(at(INSERT))
     page.click(at(KEY_CHOICE))
+    check(wait(value_panel_open, 10), "the key choice opened no value panel")
     page.click(at(RECORD))
-    check(not value_panel_open(), "Record left the key choice's panel open")
+    check(wait(lambda: not value_panel_open(), 10), "Record left the key choice's panel open")
     page.type("j")
     page.click(at(RECORD))
-    check(events() == "+4a p -4a", "recording started from the key choice: %s" % events())
+    check(stored("+4a p -4a"), "recording started from the key choice: %s" % events())
 
     # Pause choice during a recording ends it with its save; the button reads Record again.
     idle = record_button_look(page)
     page.click(at(RECORD))
     page.type("m")
-    check(record_button_look(page) != idle, "the record button did not change while recording")
+    check(wait(lambda: record_button_look(page) != idle, 10), "the record button did not change while recording")
     page.click(at(INSERT))
     page.click(at(PAUSE_CHOICE))
-    check(events() == "+4d p -4d", "Pause choice did not end the recording with its save: %s" % events())
-    check(record_button_look(page) == idle, "the record button does not read Record again")
+    check(stored("+4d p -4d"), "Pause choice did not end the recording with its save: %s" % events())
+    check(wait(lambda: record_button_look(page) == idle, 10), "the record button does not read Record again")
     away(page)
     shot_window("macros-pause-choice-after-recording")
     page.type("30")
-    page.click(at(OK))
+    ok_closes_the_panel()
     check(events() == "+4d p -4d", "typing the pause reached the macro: %s" % events())
     page.stop()
 
@@ -584,35 +592,46 @@ def case_escape_in_edits(work):
     page.click(at(REPEAT))
     page.key("End", "BackSpace")
     page.type("9")
-    check(edit_text(REPEAT) == "9" and record(macro)["repeat"] != 4, "typing 9 did not change the count")
+    check(wait(lambda: edit_text(REPEAT) == "9" and record(macro)["repeat"] != 4, 10),
+          "typing 9 did not change the count")
     page.key("Escape")
+    check(wait(lambda: edit_text(REPEAT) == shown, 10),
+          "Esc left %r in the repeat edit, not %r" % (edit_text(REPEAT), shown))
     check(visible(), "Esc in the repeat edit hid the window")
-    check(edit_text(REPEAT) == shown, "Esc left %r in the repeat edit, not %r" % (edit_text(REPEAT), shown))
-    check(record(macro)["repeat"] == 4, "Esc left the stored count at %d" % record(macro)["repeat"])
+    check(wait(lambda: record(macro)["repeat"] == 4, 10), "Esc left the stored count at %d" % record(macro)["repeat"])
 
     # The value edit of Modify on a pause: the typing goes, the panel stays for the next try.
     page.click(event_row(1))
     page.click(at(MODIFY))
     page.type("123")
+    check(wait(lambda: edit_text(VALUE) == "123", 10), "the value edit shows %r" % edit_text(VALUE))
     page.key("Escape")
-    check(visible(), "Esc in the value edit hid the window")
-    check(value_panel_open() and edit_text(VALUE) == "", "Esc in the value edit left %r" % edit_text(VALUE))
+    check(wait(lambda: edit_text(VALUE) == "", 10), "Esc in the value edit left %r" % edit_text(VALUE))
+    check(visible() and value_panel_open(), "Esc in the value edit closed the window or the panel")
     page.type("40")
     page.click(at(OK))
-    stored = record(macro)["events"]
-    check(kinds(stored) == "+41 p -41" and stored[1] & 0xFFFFFF == 40, "pause after Esc and 40: %s" % stored)
+
+    def pause_is_40():
+        events = record(macro)["events"]
+        return kinds(events) == "+41 p -41" and events[1] & 0xFFFFFF == 40
+    check(wait(pause_is_40, 10), "pause after Esc and 40: %s" % record(macro)["events"])
 
     # During a recording Esc in the repeat edit ends neither the recording nor the window.
     page.click(at(RECORD))
     page.type("a")
     page.click(at(REPEAT))
     page.type("7")
+    check(wait(lambda: edit_text(REPEAT) != shown, 10), "typing 7 did not reach the repeat edit")
     page.key("Escape")
+    check(wait(lambda: edit_text(REPEAT) == shown, 10), "Esc while recording left %r" % edit_text(REPEAT))
     check(visible(), "Esc while recording hid the window")
     page.type("b")
     page.click(at(RECORD))
-    recorded = kinds(record(macro)["events"])
-    check(recorded.startswith("+41 p -41") and recorded.endswith("+42 p -42"), "recorded %s" % recorded)
+
+    def recorded():
+        return kinds(record(macro)["events"])
+    check(wait(lambda: recorded().startswith("+41 p -41") and recorded().endswith("+42 p -42"), 10),
+          "recorded %s" % recorded())
     page.stop()
 
 
