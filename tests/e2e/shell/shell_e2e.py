@@ -342,7 +342,8 @@ def case_tabs(work):
         crop = "900x40+%d+%d" % (x0 + 30, y0 + 82)
         return subprocess.run(["convert", path, "-crop", crop, "rgb:-"], stdout=subprocess.PIPE).stdout
 
-    expected = [set(boxes), {"apply"}, set(), set()]
+    # Apply is drawn on every tab's picture and works on every tab.
+    expected = [set(boxes), {"apply"}, {"apply"}, {"apply"}]
     before = tab_strip()
     # From the right: the support page is then built on the first tab click after start.
     for tab in reversed(range(len(TABS))):
