@@ -92,6 +92,31 @@ bool CWnd::DestroyWindow() {
   return m_hWnd != nullptr && ::DestroyWindow(m_hWnd) != FALSE;
 }
 
+CDpiScale CWnd::GetScale() const {
+  return CDpiScale(Scale(dpi_ != 0 ? dpi_ : SystemDpiForWindow(m_hWnd)));
+}
+
+void CWnd::ChangeScale(int dpi, const RECT* suggested) {
+  if (suggested != nullptr) {
+    ::SetWindowPos(m_hWnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  dpi_ = dpi;
+  OnScaleChanged();
+  // EnumChildWindows visits a window before its children, so pages lay out before their
+  // controls; windows the framework does not know are left to the system.
+  ::EnumChildWindows(
+      m_hWnd,
+      [](HWND child, LPARAM newDpi) -> BOOL {
+        if (CWnd* object = FromHandle(child)) {
+          object->dpi_ = static_cast<int>(newDpi);
+          object->OnScaleChanged();
+        }
+        return TRUE;
+      },
+      static_cast<LPARAM>(dpi));
+}
+
 RECT CWnd::GetClientRect() const {
   RECT rect{};
   ::GetClientRect(m_hWnd, &rect);
@@ -132,6 +157,10 @@ void CWnd::ModifyStyleEx(DWORD remove, DWORD add) const {
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if ((message == WM_DRAWITEM || message == WM_MEASUREITEM) && ReflectOwnerDraw(message, wParam, lParam)) {
     return TRUE;
+  }
+  if (message == WM_DPICHANGED) {
+    ChangeScale(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+    return 0;
   }
   if (message == WM_CTLCOLORLISTBOX) {
     CWnd* control = FromHandle(reinterpret_cast<HWND>(lParam));

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "framework/dpi_scale.h"
+
 // A window object bound to one HWND. Messages reach the virtual WindowProc; what a class
 // does not handle goes to Default(), which calls the window's previous procedure (the
 // system class procedure of a subclassed control, the dialog manager, or DefWindowProc).
@@ -64,6 +66,9 @@ class CWnd {
   void ModifyStyle(DWORD remove, DWORD add) const;
   void ModifyStyleEx(DWORD remove, DWORD add) const;
   void EnableWindow(bool enable) const { ::EnableWindow(m_hWnd, enable); }
+  // The scale the window lays itself out at: its monitor's, as last reported to it.
+  CDpiScale GetScale() const;
+
   UINT_PTR SetTimer(UINT_PTR id, UINT milliseconds) const { return ::SetTimer(m_hWnd, id, milliseconds, nullptr); }
   void KillTimer(UINT_PTR id) const { ::KillTimer(m_hWnd, id); }
 
@@ -75,6 +80,9 @@ class CWnd {
 
   // Called once the window is bound, before the first message of a subclassed control.
   virtual void PreSubclassWindow() {}
+  // Called, parents before children, when the window has moved to a monitor of another
+  // scale (WM_DPICHANGED): lay out again and reload the pictures for GetScale().
+  virtual void OnScaleChanged() {}
   // Called after the last message; self-deleting windows delete themselves here.
   virtual void PostNcDestroy() {}
   // Owner-draw requests, reflected by the parent to the control they concern.
@@ -95,7 +103,12 @@ class CWnd {
   void Unbind();
 
  private:
+  // WM_DPICHANGED: the window takes the suggested rectangle, then it and its descendants
+  // take the new scale and lay themselves out.
+  void ChangeScale(int dpi, const RECT* suggested);
+
   WNDPROC previousProc_ = nullptr;
+  int dpi_ = 0;  // 0 until a scale change reports one: ask the system
   struct CurrentMessage {
     UINT message;
     WPARAM wParam;

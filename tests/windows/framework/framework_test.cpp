@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dialogs/dialog_ids.h"
 #include "framework/app.h"
@@ -51,6 +53,37 @@ TEST(Window, OwnClassDispatchesToTheObject) {
   EXPECT_TRUE(destroyed);
   EXPECT_EQ(window.m_hWnd, nullptr);
   EXPECT_EQ(CWnd::FromHandle(handle), nullptr);
+}
+
+// Records the scale each window had when it was told to lay itself out again.
+class ScaledWnd : public CWnd {
+ public:
+  std::vector<std::pair<const ScaledWnd*, int>>* calls = nullptr;
+
+ protected:
+  void OnScaleChanged() override { calls->push_back({this, GetScale().Dpi()}); }
+};
+
+TEST(Window, ScaleChangeMovesTheWindowAndRelaysOutItThenItsChildren) {
+  std::vector<std::pair<const ScaledWnd*, int>> calls;
+  ScaledWnd top, child, grandchild;
+  for (ScaledWnd* w : {&top, &child, &grandchild}) w->calls = &calls;
+  ASSERT_TRUE(top.CreateEx(0, nullptr, L"", WS_POPUP, RECT{0, 0, 100, 80}, nullptr, 0));
+  ASSERT_TRUE(child.CreateEx(0, nullptr, L"", WS_CHILD, RECT{0, 0, 50, 40}, top.m_hWnd, 1));
+  ASSERT_TRUE(grandchild.CreateEx(0, nullptr, L"", WS_CHILD, RECT{0, 0, 20, 20}, child.m_hWnd, 2));
+  const int before = top.GetScale().Dpi();
+  EXPECT_GT(before, 0);
+
+  RECT suggested{10, 20, 210, 180};
+  top.SendMessage(WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+  const RECT now = top.GetWindowRect();
+  EXPECT_EQ(now.left, 10);
+  EXPECT_EQ(now.top, 20);
+  EXPECT_EQ(now.right, 210);
+  EXPECT_EQ(now.bottom, 180);
+  const std::vector<std::pair<const ScaledWnd*, int>> expected = {{&top, 192}, {&child, 192}, {&grandchild, 192}};
+  EXPECT_EQ(calls, expected);
+  EXPECT_EQ(grandchild.GetScale()(Rect{10, 10, 20, 20}).right, 40);
 }
 
 TEST(Window, DestroyedWithItsObject) {
