@@ -4,8 +4,16 @@
 #include <cmath>
 #include <cstring>
 
+namespace {
+Scale g_drawScale;
+}  // namespace
+
+void SetDrawScale(const Scale& scale) { g_drawScale = scale; }
+const Scale& DrawScale() { return g_drawScale; }
+
 cairo_surface_t* NewSurface(Size size) {
-  return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height);
+  const Size pixels = g_drawScale(size);
+  return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.width, pixels.height);
 }
 
 void SetColour(cairo_t* cr, Rgb c, double alpha) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "layout/geometry.h"
+#include "layout/scale.h"
 
 struct Rgb {
   int red;
@@ -34,10 +35,18 @@ inline constexpr Rgb kTextDim{112, 122, 138};
 inline constexpr Rgb kWhite{245, 248, 252};
 }  // namespace palette
 
+// The scale every picture is drawn at: surfaces are made at the scaled size and painters
+// draw in 100 % units, so one drawing serves every scale.
+void SetDrawScale(const Scale& scale);
+const Scale& DrawScale();
+
+// A surface of the given 100 % size at the draw scale.
 cairo_surface_t* NewSurface(Size size);
-// A cairo context that frees itself.
+// A cairo context that frees itself; it draws in 100 % units at the draw scale.
 struct Painter {
-  explicit Painter(cairo_surface_t* surface) : cr(cairo_create(surface)) {}
+  explicit Painter(cairo_surface_t* surface) : cr(cairo_create(surface)) {
+    if (!DrawScale().IsIdentity()) cairo_scale(cr, DrawScale().Factor(), DrawScale().Factor());
+  }
   ~Painter() { cairo_destroy(cr); }
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;

@@ -2,6 +2,7 @@
 //   tavix_skin_generator SKINS_FOLDER RESOURCE_FOLDER CONTACT_SHEET.png
 #include <cstdio>
 
+#include "drawing.h"
 #include "output.h"
 
 int main(int argc, char** argv) {
@@ -10,17 +11,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   Output out(argv[1], argv[2]);
-  PaintMainWindow(out);
-  PaintKeyboardPage(out);
-  PaintLightingPage(out);
-  PaintMacroPage(out);
-  PaintKeySetting(out);
-  PaintEditors(out);
-  PaintDialogs(out);
-  PaintSmallSkins(out);
-  PaintLanguagePictures(out);
-  PaintIconsAndCursors(out);
-  PaintConfirmationBar(out);
+  for (int percent : kSkinSetPercents) {
+    SetDrawScale(Scale::FromPercent(percent));
+    PaintMainWindow(out);
+    PaintKeyboardPage(out);
+    PaintLightingPage(out);
+    PaintMacroPage(out);
+    PaintKeySetting(out);
+    PaintEditors(out);
+    PaintDialogs(out);
+    PaintSmallSkins(out);
+    PaintLanguagePictures(out);
+    PaintIconsAndCursors(out);
+    PaintConfirmationBar(out);
+  }
+  SetDrawScale(Scale());
   WriteCaptureSound(out);
   if (!WriteContactSheet(out, argv[3])) {
     std::fprintf(stderr, "cannot write %s\n", argv[3]);

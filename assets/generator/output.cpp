@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "drawing.h"
 #include "image_files.h"
 
 namespace fs = std::filesystem;
@@ -17,7 +18,7 @@ Output::~Output() {
 }
 
 std::string Output::SkinPath(const char* programPath) {
-  std::string relative = programPath;
+  std::string relative = SkinPathForPercent(programPath, DrawScale().Percent());
   for (char& c : relative) {
     if (c == '\\') c = '/';
   }
@@ -26,7 +27,16 @@ std::string Output::SkinPath(const char* programPath) {
   return path.string();
 }
 
+std::string Output::ResourcePath(const std::string& file) {
+  if (DrawScale().IsIdentity()) return resources_ + "/" + file;
+  const std::string folder = resources_ + "/" + std::to_string(DrawScale().Percent());
+  fs::create_directories(folder);
+  return folder + "/" + file;
+}
+
 void Output::Keep(const std::string& name, cairo_surface_t* surface) {
+  // The sheet shows the 100 % pictures; the other sets are the same drawings.
+  if (!DrawScale().IsIdentity()) return;
   entries_.push_back({name, cairo_surface_reference(surface)});
 }
 
@@ -56,19 +66,19 @@ void Output::SkinSet(const SkinFiles& files, cairo_surface_t* normal, cairo_surf
 }
 
 void Output::ResourceBmp(const std::string& file, cairo_surface_t* surface) {
-  std::string path = resources_ + "/" + file;
+  std::string path = ResourcePath(file);
   Check(WriteBmp24(path, surface), path);
   Keep("resource " + file, surface);
 }
 
 void Output::ResourcePng(const std::string& file, cairo_surface_t* surface) {
-  std::string path = resources_ + "/" + file;
+  std::string path = ResourcePath(file);
   Check(WritePng(path, surface), path);
   Keep("resource " + file, surface);
 }
 
 void Output::ResourceIco(const std::string& file, const std::vector<cairo_surface_t*>& sizes) {
-  std::string path = resources_ + "/" + file;
+  std::string path = ResourcePath(file);
   Check(WriteIco(path, sizes), path);
   for (cairo_surface_t* s : sizes) {
     Keep("resource " + file + " " + std::to_string(cairo_image_surface_get_width(s)), s);
@@ -76,13 +86,13 @@ void Output::ResourceIco(const std::string& file, const std::vector<cairo_surfac
 }
 
 void Output::ResourceCur(const std::string& file, cairo_surface_t* surface, Point hotSpot) {
-  std::string path = resources_ + "/" + file;
-  Check(WriteCur(path, surface, hotSpot), path);
+  std::string path = ResourcePath(file);
+  Check(WriteCur(path, surface, DrawScale()(hotSpot)), path);
   Keep("resource " + file, surface);
 }
 
 void Output::ResourceWav(const std::string& file, const std::vector<int16_t>& samples, uint16_t channels,
                          uint32_t samplesPerSecond) {
-  std::string path = resources_ + "/" + file;
+  std::string path = ResourcePath(file);
   Check(WriteWav(path, samples, channels, samplesPerSecond), path);
 }

@@ -15,11 +15,13 @@ class Output {
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  // A file under the programs' folder, named as the programs name it ("skins\\x.bmp").
+  // A file under the programs' folder, named as the programs name it ("skins\\x.bmp"); the
+  // sets of other scales than 100 % go to a folder of their own (see SkinPathForPercent).
   void SkinBmp(const char* programPath, cairo_surface_t* surface);
   void SkinPng(const char* programPath, cairo_surface_t* surface);
   void SkinSet(const SkinFiles& files, cairo_surface_t* normal, cairo_surface_t* down, cairo_surface_t* over);
-  // Files in the resource folder, bound into the programs by the resource scripts.
+  // Files in the resource folder, bound into the programs by the resource scripts; other
+  // scales than 100 % write to a subfolder named after the percentage.
   void ResourceBmp(const std::string& file, cairo_surface_t* surface);
   void ResourcePng(const std::string& file, cairo_surface_t* surface);
   void ResourceIco(const std::string& file, const std::vector<cairo_surface_t*>& sizes);
@@ -36,7 +38,9 @@ class Output {
   const std::vector<Entry>& entries() const { return entries_; }
 
  private:
+  // Paths of the set of the current draw scale.
   std::string SkinPath(const char* programPath);
+  std::string ResourcePath(const std::string& file);
   void Keep(const std::string& name, cairo_surface_t* surface);
   void Check(bool written, const std::string& path);
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "controls/picture_resampling.h"
 #include "controls/popup_layout.h"
 
 namespace {
@@ -128,6 +129,62 @@ bool LoadPictureFile(const wchar_t* path, CBitmap& target, int& width, int& heig
   width = info.bmWidth;
   height = info.bmHeight;
   return true;
+}
+
+bool LoadSkinPicture(const std::wstring& programFolder, const char* skinPath, const Scale& scale, CBitmap& target,
+                     int& width, int& height) {
+  auto load = [&](int percent) {
+    const std::string relative = SkinPathForPercent(skinPath, percent);
+    return LoadPictureFile((programFolder + std::wstring(relative.begin(), relative.end())).c_str(), target, width,
+                           height);
+  };
+  int percent = SkinSetPercent(scale);
+  if (!load(percent)) {
+    if (percent == 100 || !load(100)) return false;
+    percent = 100;
+  }
+  const Scale drawn = Scale::FromPercent(percent);
+  if (drawn == scale) return true;
+  const Size size = scale(Size{drawn.Unscale(width), drawn.Unscale(height)});
+  HBITMAP resized = ResampleBitmap(target, size.width, size.height);
+  if (resized == nullptr) return true;  // the drawn size still beats no picture
+  target.Attach(resized);
+  width = size.width;
+  height = size.height;
+  return true;
+}
+
+HBITMAP ResampleBitmap(HBITMAP source, int width, int height) {
+  BITMAP info{};
+  if (source == nullptr || width <= 0 || height <= 0 || ::GetObjectW(source, sizeof info, &info) == 0) return nullptr;
+  const int sourceWidth = info.bmWidth;
+  const int sourceHeight = std::abs(info.bmHeight);
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = sourceWidth;
+  format.bmiHeader.biHeight = -sourceHeight;  // top down
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  std::vector<std::uint32_t> pixels(static_cast<size_t>(sourceWidth) * static_cast<size_t>(sourceHeight));
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  const int copied =
+      ::GetDIBits(dc, source, 0, static_cast<UINT>(sourceHeight), pixels.data(), &format, DIB_RGB_COLORS);
+  ::DeleteDC(dc);
+  if (copied != sourceHeight) return nullptr;
+  const std::vector<std::uint32_t> resized =
+      ResamplePixels(pixels, sourceWidth, sourceHeight, width, height, kRegionKeyColour);
+  if (resized.empty()) return nullptr;
+  format.bmiHeader.biWidth = width;
+  format.bmiHeader.biHeight = -height;
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap == nullptr || bits == nullptr) {
+    if (bitmap != nullptr) ::DeleteObject(bitmap);
+    return nullptr;
+  }
+  std::memcpy(bits, resized.data(), resized.size() * sizeof(std::uint32_t));
+  return bitmap;
 }
 
 HRGN BitmapToRegion(HBITMAP bitmap) {

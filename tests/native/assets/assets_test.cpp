@@ -20,6 +20,7 @@
 #include "layout/macro_page_layout.h"
 #include "layout/main_window_layout.h"
 #include "layout/resource_ids.h"
+#include "layout/scale.h"
 
 namespace {
 
@@ -91,18 +92,22 @@ struct SkinSetCase {
 
 class SkinSets : public testing::TestWithParam<SkinSetCase> {};
 
-TEST_P(SkinSets, AllThreeLooksExistAtTheWindowsSize) {
+TEST_P(SkinSets, AllThreeLooksExistAtTheWindowsSizeAtEveryScale) {
   const SkinSetCase& c = GetParam();
-  for (const char* file : {c.files.normal, c.files.down, c.files.over}) {
-    Bitmap bmp = LoadBmp(SkinPath(file));
-    ASSERT_TRUE(bmp.valid) << file;
-    EXPECT_EQ(bmp.width, c.size.width) << file;
-    EXPECT_EQ(bmp.height, c.size.height) << file;
-    // The key colour cuts a window's outline; anywhere else it would show as a pink spot.
-    EXPECT_EQ(HasKeyColour(bmp), c.cutOutline) << file;
-    if (c.cutOutline) {
-      EXPECT_EQ(bmp.At(0, 0), kKey) << file;
-      EXPECT_NE(bmp.At(bmp.width / 2, bmp.height / 2), kKey) << file;
+  for (int percent : kSkinSetPercents) {
+    const Size size = Scale::FromPercent(percent)(c.size);
+    for (const char* skin : {c.files.normal, c.files.down, c.files.over}) {
+      const std::string file = SkinPathForPercent(skin, percent);
+      Bitmap bmp = LoadBmp(SkinPath(file.c_str()));
+      ASSERT_TRUE(bmp.valid) << file;
+      EXPECT_EQ(bmp.width, size.width) << file;
+      EXPECT_EQ(bmp.height, size.height) << file;
+      // The key colour cuts a window's outline; anywhere else it would show as a pink spot.
+      EXPECT_EQ(HasKeyColour(bmp), c.cutOutline) << file;
+      if (c.cutOutline) {
+        EXPECT_EQ(bmp.At(0, 0), kKey) << file;
+        EXPECT_NE(bmp.At(bmp.width / 2, bmp.height / 2), kKey) << file;
+      }
     }
   }
 }
