@@ -12,12 +12,12 @@ inline constexpr Rect kKeySettingClose{383, 1, 411, 24};
 inline constexpr Rect kKeySettingOk{316, 254, 393, 289};
 inline constexpr Rect kKeySettingRestore{238, 254, 315, 289};
 enum EditorPage { kSingleComboPage, kMacroSetPage, kBasePage, kAdvancedPage, kEditorPageCount };
-// Page buttons from left to right.
+// Page buttons from left to right; the first caption is the longest in every language.
 inline constexpr std::array<Rect, kEditorPageCount> kKeySettingPageButtons = {{
-    {0, 37, 110, 64},
-    {111, 37, 207, 64},
-    {208, 37, 303, 64},
-    {304, 37, 412, 64},
+    {0, 37, 137, 64},
+    {138, 37, 216, 64},
+    {217, 37, 300, 64},
+    {301, 37, 412, 64},
 }};
 inline constexpr Rect kKeySettingDisable{23, 258, 42, 277};
 // Texts the dialog draws itself.

@@ -16,7 +16,7 @@ inline constexpr Rect kMacroInsertButton{317, 302, 343, 327};
 inline constexpr Rect kMacroDeleteEventButton{344, 302, 370, 327};
 inline constexpr Rect kMacroModifyEventButton{371, 302, 398, 327};
 inline constexpr Rect kMacroPauseToggle{562, 110, 688, 125};
-inline constexpr Rect kMacroPauseToggleCaption{10, 0, 80, 18};  // inside the toggle
+inline constexpr Rect kMacroPauseToggleCaption{10, 0, 126, 18};  // inside the toggle, to its right end
 inline constexpr Rect kMacroRepeatEdit{645, 131, 686, 149};
 inline constexpr Rect kMacroKeyChoice{561, 168, 579, 188};
 inline constexpr Rect kMacroPauseChoice{561, 188, 579, 209};
