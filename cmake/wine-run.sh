@@ -24,7 +24,8 @@ start_xvfb() {
   local n
   for n in $(seq 91 140); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -ac </dev/null >/dev/null 2>&1 8>&- 9>&- &
+    # TAVIX_SCREEN: a larger screen for windows at high display scales.
+    setsid Xvfb ":$n" -screen 0 "${TAVIX_SCREEN:-1280x1024}x24" -nolisten tcp -ac </dev/null >/dev/null 2>&1 8>&- 9>&- &
     local i
     for i in $(seq 1 100); do
       [ -e "/tmp/.X11-unix/X$n" ] && { echo ":$n" >"$state/display"; return 0; }

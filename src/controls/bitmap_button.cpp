@@ -157,17 +157,20 @@ void CGDIBitmapBtn::DrawItem(DRAWITEMSTRUCT* item) {
   ::SetBkMode(composeDC, TRANSPARENT);
   ::SetTextColor(composeDC, colour);
   const wchar_t* face = variant_ == BitmapButtonVariant::Config ? L"MS Shell Dlg" : L"Arial";
-  CFont font(::CreateFontW(14, 0, 0, 0, 300, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, face));
+  // Caption rectangle and offsets are 100 % values like every layout value.
+  const CDpiScale scale = GetScale();
+  CFont font(scale.MakeFont(14, 300, face, DEFAULT_CHARSET, DEFAULT_QUALITY, FF_SWISS));
   CSelectObject selectFont(composeDC, font);
   SIZE extent{};
   ::GetTextExtentPoint32W(composeDC, caption_.c_str(), static_cast<int>(caption_.size()), &extent);
 
   CaptionPlacement placement;
   placement.ownRect = m_ownCaptionRect != 0;
-  placement.rect = {m_captionRect.left, m_captionRect.top, m_captionRect.right, m_captionRect.bottom};
-  placement.offsetX = offsetX_;
-  placement.offsetY = offsetY_;
+  const RECT captionRect =
+      scale.ToRECT({m_captionRect.left, m_captionRect.top, m_captionRect.right, m_captionRect.bottom});
+  placement.rect = {captionRect.left, captionRect.top, captionRect.right, captionRect.bottom};
+  placement.offsetX = scale(offsetX_);
+  placement.offsetY = scale(offsetY_);
   // The shift follows the colour, so an owner giving hover the pressed colour gets it too.
   const PixelRect at = CaptionRect({client.left, client.top, client.right, client.bottom}, extent.cy, placement,
                                    colour == m_pressedColour);

@@ -5,19 +5,35 @@
 
 CIrrButton::~CIrrButton() { tooltip_.DestroyWindow(); }
 
-bool CIrrButton::CreateFromRegion(HRGN region, CWnd* parent) {
-  if (region == nullptr || parent == nullptr) return false;
+void CIrrButton::TakeOutline(HRGN region) {
   outline_.Attach(::CreateRectRgn(0, 0, 0, 0));
   ::CombineRgn(outline_, region, nullptr, RGN_COPY);
   ::GetRgnBox(outline_, &box_);
   ::OffsetRgn(outline_, -box_.left, -box_.top);
   centre_ = {(box_.right - box_.left) / 2 + box_.left, (box_.bottom - box_.top) / 2 + box_.top};
-  if (!CButton::Create(L"", 0x50000000, box_, parent, 0)) return false;
+}
+
+void CIrrButton::ApplyWindowRegion() {
   // The window owns the region it is given; it gets a copy so the outline stays ours.
   HRGN windowRegion = ::CreateRectRgn(0, 0, 0, 0);
   ::CombineRgn(windowRegion, outline_, nullptr, RGN_COPY);
   if (!::SetWindowRgn(m_hWnd, windowRegion, FALSE)) ::DeleteObject(windowRegion);
+}
+
+bool CIrrButton::CreateFromRegion(HRGN region, CWnd* parent) {
+  if (region == nullptr || parent == nullptr) return false;
+  TakeOutline(region);
+  if (!CButton::Create(L"", 0x50000000, box_, parent, 0)) return false;
+  ApplyWindowRegion();
   return true;
+}
+
+void CIrrButton::Reshape(HRGN region) {
+  if (region == nullptr || m_hWnd == nullptr) return;
+  TakeOutline(region);
+  MoveWindow(box_, false);
+  ApplyWindowRegion();
+  Invalidate(false);
 }
 
 void CIrrButton::PreSubclassWindow() { ModifyStyle(0, BS_OWNERDRAW); }

@@ -12,6 +12,9 @@ class CIrrButton : public CButton {
 
   // region: the outline in the parent's client pixels (copied; the caller keeps its own).
   bool CreateFromRegion(HRGN region, CWnd* parent);
+  // A new outline for a button that exists (the parent's scale changed): it moves there;
+  // its pictures are to be set again.
+  void Reshape(HRGN region);
   void SetSkins(HBITMAP normal, HBITMAP hover, HBITMAP pressed);
   // As SetSkins, but the button cuts its box out of the pictures and keeps the parts, so
   // that the page may free its full-size pictures.
@@ -34,6 +37,8 @@ class CIrrButton : public CButton {
 
  private:
   void UpdateHover(POINT point);
+  void TakeOutline(HRGN region);
+  void ApplyWindowRegion();
 
   CToolTipCtrl tooltip_;
   HBITMAP normal_ = nullptr;

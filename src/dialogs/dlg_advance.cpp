@@ -47,8 +47,9 @@ void CDlgAdvance::CreateControls() {
   for (int i = 0; i < kRowCount; ++i) {
     const AdvancedRowLayout& layout = kAdvancedRows[static_cast<std::size_t>(i)];
     auto make = [&](CGDIBitmapBtn& button, const Rect& at, UINT id) {
-      button.Create(ToRect(at), this, id + static_cast<UINT>(i));
-      button.SetBitmaps(normal_, over_, down_, normal_, at.left, at.top, at.right, at.bottom);
+      const RECT r = GetScale().ToRECT(at);
+      button.Create(r, this, id + static_cast<UINT>(i));
+      button.SetBitmaps(normal_, over_, down_, normal_, r.left, r.top, r.right, r.bottom);
     };
     make(selectors_[static_cast<std::size_t>(i)], layout.selector, kSelectorId);
     selectors_[static_cast<std::size_t>(i)].m_selectable = 1;

@@ -17,7 +17,7 @@ void CDlgBase::CreateControls() {
   list_.SetRowHeight(16);
   list_.SetBackgroundColour(RGB(15, 15, 15));
   list_.SetTextColours(RGB(83, 92, 107), RGB(150, 150, 150), RGB(37, 37, 37));
-  list_.Create(kFunctionListStyle, ToRect(kEditorFunctionList), this, kBaseListId);
+  list_.Create(kFunctionListStyle, GetScale().ToRECT(kEditorFunctionList), this, kBaseListId);
   list_.SetNotifyTarget(m_hWnd, true);
   list_.SetRedraw(false);
   for (const BasicFunction& function : kBasicFunctions) list_.Add(0, WideText(GetText(function.text)).c_str(), 0);

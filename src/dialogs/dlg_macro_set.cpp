@@ -16,7 +16,7 @@ void CDlgMacroSet::CreateControls() {
   list_.SetRowHeight(16);
   list_.SetBackgroundColour(RGB(15, 15, 15));
   list_.SetTextColours(RGB(83, 92, 107), RGB(150, 150, 150), RGB(37, 37, 37));
-  list_.Create(kFunctionListStyle, ToRect(kEditorFunctionList), this, kMacroListId);
+  list_.Create(kFunctionListStyle, GetScale().ToRECT(kEditorFunctionList), this, kMacroListId);
   Refill();
 }
 

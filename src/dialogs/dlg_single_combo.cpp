@@ -17,8 +17,9 @@ void CDlgSingleCombo::CreateControls() {
   for (int i = 0; i < kComboModifierCount; ++i) {
     const Rect& at = kComboModifierButtons[static_cast<std::size_t>(i)].rect;
     CGDIBitmapBtn& button = modifiers_[static_cast<std::size_t>(i)];
-    button.Create(ToRect(at), this, kFirstModifierId + static_cast<UINT>(i));
-    button.SetBitmaps(normal_, over_, down_, normal_, at.left, at.top, at.right, at.bottom);
+    const RECT r = GetScale().ToRECT(at);
+    button.Create(r, this, kFirstModifierId + static_cast<UINT>(i));
+    button.SetBitmaps(normal_, over_, down_, normal_, r.left, r.top, r.right, r.bottom);
     button.m_selectable = 1;
   }
   ShowSwitches();
@@ -57,7 +58,7 @@ LRESULT CDlgSingleCombo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         ShowSwitches();
         break;
       case SingleComboCapture::Change::Key: {
-        const RECT repaint = ToRect(kComboKeyNameRepaint);
+        const RECT repaint = GetScale().ToRECT(kComboKeyNameRepaint);
         ::InvalidateRect(m_hWnd, &repaint, FALSE);
         break;
       }

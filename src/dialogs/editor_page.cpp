@@ -3,17 +3,18 @@
 #include "controls/skin_picture.h"
 #include "framework/app.h"
 
-HFONT CreateEditorFont() {
-  return ::CreateFontW(14, 0, 0, 0, 300, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                       DEFAULT_QUALITY, FF_SWISS, L"MS Shell Dlg");
+HFONT CreateEditorFont(const CDpiScale& scale) {
+  return scale.MakeFont(14, 300, L"MS Shell Dlg", DEFAULT_CHARSET, DEFAULT_QUALITY, FF_SWISS);
 }
 
 void DrawEditorText(HDC dc, const std::wstring& text, const Rect& rect, COLORREF colour, UINT flags) {
-  CFont font(CreateEditorFont());
+  // The scale of the window painted into (the system's for a memory context).
+  const CDpiScale scale(Scale(SystemDpiForWindow(::WindowFromDC(dc))));
+  CFont font(CreateEditorFont(scale));
   CSelectObject useFont(dc, font);
   const int previousMode = ::SetBkMode(dc, TRANSPARENT);
   const COLORREF previousColour = ::SetTextColor(dc, colour);
-  RECT at = ToRect(rect);
+  RECT at = scale.ToRECT(rect);
   ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &at, flags);
   ::SetTextColor(dc, previousColour);
   ::SetBkMode(dc, previousMode);
@@ -31,10 +32,9 @@ bool CEditorPage::OnInitDialog() {
   SetWindowText(windowText_);
   const std::wstring folder = ProgramFolder();
   auto load = [&](const char* file, CBitmap& target) {
-    const std::string name(file);
     int width = 0;
     int height = 0;
-    LoadPictureFile((folder + std::wstring(name.begin(), name.end())).c_str(), target, width, height);
+    LoadSkinPicture(folder, file, GetScale(), target, width, height);
   };
   load(skins_.normal, normal_);
   load(skins_.down, down_);

@@ -38,8 +38,9 @@ class CEditorPage : public CDialog {
 };
 
 // The font of the editors' and the dialog's own texts: height 14, weight 300, "MS Shell Dlg".
-HFONT CreateEditorFont();
-// Draws a text transparently with that font.
+HFONT CreateEditorFont(const CDpiScale& scale);
+// Draws a text transparently with that font, in a layout rectangle at the scale of the
+// window the context paints.
 void DrawEditorText(HDC dc, const std::wstring& text, const Rect& rect, COLORREF colour, UINT flags = 0x8134);
 std::wstring WideText(std::u16string_view text);
 RECT ToRect(const Rect& rect);

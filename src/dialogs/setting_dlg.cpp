@@ -64,8 +64,7 @@ bool CSettingDlg::OnInitDialog() {
   SetWindowText(L"TavixZ91Setting");
   const std::wstring folder = ProgramFolder();
   auto load = [&](const char* file, CBitmap& target, int& width, int& height) {
-    const std::string name(file);
-    LoadPictureFile((folder + std::wstring(name.begin(), name.end())).c_str(), target, width, height);
+    LoadSkinPicture(folder, file, GetScale(), target, width, height);
   };
   int width = 0;
   int height = 0;
@@ -75,8 +74,8 @@ bool CSettingDlg::OnInitDialog() {
   load(kKeySettingSkins.down, down_, ignoredWidth, ignoredHeight);
   load(kKeySettingSkins.over, over_, ignoredWidth, ignoredHeight);
   if (!normal_) {
-    width = kKeySettingSize.width;
-    height = kKeySettingSize.height;
+    width = GetScale()(kKeySettingSize.width);
+    height = GetScale()(kKeySettingSize.height);
   }
   CenterOver(ParentHandle(), width, height);
 
@@ -107,9 +106,9 @@ void CSettingDlg::CreateButtons() {
   for (int i = 0; i < kButtonCount; ++i) {
     const ButtonPlace& place = places[i];
     CGDIBitmapBtn& button = buttons_[static_cast<std::size_t>(i)];
-    button.Create(ToRect(place.rect), this, kFirstButtonId + static_cast<UINT>(i));
-    button.SetBitmaps(normal_, over_, down_, normal_, place.rect.left, place.rect.top, place.rect.right,
-                      place.rect.bottom);
+    const RECT r = GetScale().ToRECT(place.rect);
+    button.Create(r, this, kFirstButtonId + static_cast<UINT>(i));
+    button.SetBitmaps(normal_, over_, down_, normal_, r.left, r.top, r.right, r.bottom);
     if (place.hasCaption) button.SetCaption(WideText(GetText(place.caption)).c_str(), 0, 0);
     button.m_selectable = place.selectable ? 1 : 0;
   }
@@ -120,7 +119,7 @@ void CSettingDlg::CreateEditors() {
   advanced_ = std::make_unique<CDlgAdvance>(this, m_result);
   macro_ = std::make_unique<CDlgMacroSet>(this, m_result, TheAppState().macroStore);
   combo_ = std::make_unique<CDlgSingleCombo>(this, m_result);
-  const RECT area = ToRect(kEditorArea);
+  const RECT area = GetScale().ToRECT(kEditorArea);
   for (CEditorPage* editor : {static_cast<CEditorPage*>(base_.get()), static_cast<CEditorPage*>(advanced_.get()),
                               static_cast<CEditorPage*>(macro_.get()), static_cast<CEditorPage*>(combo_.get())}) {
     editor->Create(this);

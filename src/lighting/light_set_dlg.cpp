@@ -7,6 +7,7 @@
 #include "controls/skin_picture.h"
 #include "framework/app.h"
 #include "i18n/text_table.h"
+#include "layout/keyboard_page_layout.h"
 #include "layout/lighting_page_layout.h"
 #include "lighting/component_text.h"
 #include "session/app_state.h"
@@ -54,8 +55,11 @@ COLORREF ColourOfSettings(const SettingsRecord& settings) {
 
 bool CLightSetDlg::CreatePage(CWnd* keyboardPage) {
   if (!Create(keyboardPage)) return false;
-  ::SetWindowPos(m_hWnd, nullptr, 14, 2, kLightingPageSize.width, kLightingPageSize.height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+  const CDpiScale scale = GetScale();
+  const Rect place = scale(Rect{kLightingPageOrigin.x, kLightingPageOrigin.y,
+                                kLightingPageOrigin.x + kLightingPageSize.width,
+                                kLightingPageOrigin.y + kLightingPageSize.height});
+  ::SetWindowPos(m_hWnd, nullptr, place.left, place.top, place.Width(), place.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   return true;
 }
 
@@ -63,13 +67,14 @@ bool CLightSetDlg::OnInitDialog() {
   const std::wstring folder = pictureFolder_.empty() ? ProgramFolder() : pictureFolder_;
   int width = 0;
   int height = 0;
-  LoadPictureFile((folder + Widen(kLightingPageSkins.normal)).c_str(), normal_, width, height);
-  LoadPictureFile((folder + Widen(kLightingPageSkins.down)).c_str(), down_, width, height);
-  LoadPictureFile((folder + Widen(kLightingPageSkins.over)).c_str(), over_, width, height);
+  const CDpiScale scale = GetScale();
+  LoadSkinPicture(folder, kLightingPageSkins.normal, scale, normal_, width, height);
+  LoadSkinPicture(folder, kLightingPageSkins.down, scale, down_, width, height);
+  LoadSkinPicture(folder, kLightingPageSkins.over, scale, over_, width, height);
   editBrush_.Attach(::CreateSolidBrush(kEditBack));
 
   for (int i = 0; i < kSwatchCount; ++i) {
-    const Rect& r = kColourSwatches[static_cast<size_t>(i)].rect;
+    const Rect r = scale(kColourSwatches[static_cast<size_t>(i)].rect);
     CGDIBitmapBtn& swatch = Swatch(i);
     swatch.Create(ToRect(r), this, kFirstSwatchId + static_cast<UINT>(i));
     swatch.m_selectable = 1;
@@ -78,26 +83,29 @@ bool CLightSetDlg::OnInitDialog() {
 
   // The folder ends in a backslash and another one is put before the name; the system
   // takes the doubled separator as one.
-  const std::wstring thumb = folder + L"\\" + Widen(kSliderThumbFile);
+  // The thumb is drawn for the picture sets only; between two the larger one serves.
+  const std::wstring thumb = folder + L"\\" + Widen(SkinPathForPercent(kSliderThumbFile, SkinSetPercent(scale)).c_str());
   for (int i = 0; i < 3; ++i) {
     const ColourSliderLayout& layout = kColourSliders[static_cast<size_t>(i)];
+    const Rect track = scale(layout.track);
     CPngHSlider& slider = Slider(i);
-    slider.Create(thumb.c_str(), thumb.c_str(), this, static_cast<UINT>(layout.controlId), this, layout.track.left,
-                  layout.track.top, layout.track.right, layout.track.bottom);
+    slider.Create(thumb.c_str(), thumb.c_str(), this, static_cast<UINT>(layout.controlId), this, track.left,
+                  track.top, track.right, track.bottom);
     slider.SetRange(0, 255);
     slider.SetPos(0);
   }
 
-  preview_.Create(ToRect(kColourPreview), this, kPreviewId);
+  preview_.Create(scale.ToRECT(kColourPreview), this, kPreviewId);
 
   for (const ColourSliderLayout& layout : kColourSliders) {
     HWND edit = ::GetDlgItem(m_hWnd, layout.editId);
-    ::MoveWindow(edit, layout.edit.left, layout.edit.top, layout.edit.Width(), layout.edit.Height(), FALSE);
+    const Rect place = scale(layout.edit);
+    ::MoveWindow(edit, place.left, place.top, place.Width(), place.Height(), FALSE);
     ::SendMessageW(edit, EM_LIMITTEXT, 3, 0);
   }
 
   for (int mode = 0; mode < kModeCount; ++mode) {
-    const Rect& r = kLightingModeButtons[static_cast<size_t>(mode)].rect;
+    const Rect r = scale(kLightingModeButtons[static_cast<size_t>(mode)].rect);
     CGDIBitmapBtn& button = ModeButton(mode);
     button.Create(ToRect(r), this, kFirstModeId + static_cast<UINT>(mode));
     button.m_selectable = 1;
@@ -108,7 +116,7 @@ bool CLightSetDlg::OnInitDialog() {
   down_.DeleteObject();
   over_.DeleteObject();
 
-  pickerBand_ = ToRect(kPickerBand);
+  pickerBand_ = scale.ToRECT(kPickerBand);
   // A page takes no focus when it is built (see the support page).
   return false;
 }

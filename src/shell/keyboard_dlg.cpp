@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <string>
+#include <utility>
 
 #include "controls/popup.h"
 #include "controls/skin_picture.h"
@@ -60,20 +61,6 @@ const std::wstring& Text(StringId id) {
 std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 std::u16string U16(std::wstring_view text) { return std::u16string(text.begin(), text.end()); }
 
-std::wstring ProgramFile(const char* relative) {
-  std::wstring path = Wide(TheAppState().programFolder);
-  for (const char* c = relative; *c != 0; ++c) path.push_back(static_cast<wchar_t>(*c));
-  return path;
-}
-
-RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
-HRGN QuadRegion(const Quad& quad) {
-  POINT points[4];
-  for (std::size_t i = 0; i < 4; ++i) points[i] = POINT{quad.corners[i].x, quad.corners[i].y};
-  return ::CreatePolygonRgn(points, 4, WINDING);
-}
-
 std::u16string MacroName(uint32_t id) {
   MacroStore* store = TheAppState().macroStore;
   if (store == nullptr) return {};
@@ -115,10 +102,34 @@ CKeyboardDlg::~CKeyboardDlg() {
 
 bool CKeyboardDlg::CreatePage(CWnd* mainWindow) {
   if (!Create(mainWindow)) return false;
-  ::SetWindowPos(m_hWnd, nullptr, kKeyboardPageOrigin.x, kKeyboardPageOrigin.y, width_, height_,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-  if (HRGN outline = BitmapToRegion(normal_)) ::SetWindowRgn(m_hWnd, outline, TRUE);
+  PlacePage();
   return true;
+}
+
+void CKeyboardDlg::LoadSkins() {
+  const std::wstring folder = Wide(TheAppState().programFolder);
+  const CDpiScale scale = GetScale();
+  LoadSkinPicture(folder, kKeyboardPageSkins.normal, scale, normal_, width_, height_);
+  int ignoredWidth = 0, ignoredHeight = 0;
+  LoadSkinPicture(folder, kKeyboardPageSkins.down, scale, down_, ignoredWidth, ignoredHeight);
+  LoadSkinPicture(folder, kKeyboardPageSkins.over, scale, over_, ignoredWidth, ignoredHeight);
+  if (width_ == 0) {
+    width_ = scale(kKeyboardPageSize.width);
+    height_ = scale(kKeyboardPageSize.height);
+  }
+}
+
+void CKeyboardDlg::PlacePage() {
+  const Point origin = GetScale()(kKeyboardPageOrigin);
+  ::SetWindowPos(m_hWnd, nullptr, origin.x, origin.y, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (HRGN outline = BitmapToRegion(normal_)) ::SetWindowRgn(m_hWnd, outline, TRUE);
+}
+
+void CKeyboardDlg::OnScaleChanged() {
+  LoadSkins();
+  PlacePage();
+  LayOutControls();
+  Invalidate(false);
 }
 
 bool CKeyboardDlg::OnInitDialog() {
@@ -126,14 +137,7 @@ bool CKeyboardDlg::OnInitDialog() {
   AppState& state = TheAppState();
   mutex_ = ::CreateMutexW(nullptr, FALSE, nullptr);
   brush_.Attach(::CreateSolidBrush(kFieldBackColour));
-  LoadPictureFile(ProgramFile(kKeyboardPageSkins.normal).c_str(), normal_, width_, height_);
-  int ignoredWidth = 0, ignoredHeight = 0;
-  LoadPictureFile(ProgramFile(kKeyboardPageSkins.down).c_str(), down_, ignoredWidth, ignoredHeight);
-  LoadPictureFile(ProgramFile(kKeyboardPageSkins.over).c_str(), over_, ignoredWidth, ignoredHeight);
-  if (width_ == 0) {
-    width_ = kKeyboardPageSize.width;
-    height_ = kKeyboardPageSize.height;
-  }
+  LoadSkins();
 
   int stored = state.currentProfile;
   if (state.profileStore != nullptr) {
@@ -166,35 +170,27 @@ bool CKeyboardDlg::OnInitDialog() {
 }
 
 void CKeyboardDlg::CreateControls() {
-  for (std::size_t i = 0; i < kKeyButtons.size(); ++i) {
-    const Rect& r = kKeyButtons[i].rect;
-    keys_[i].Create(ToRect(r), this, static_cast<UINT>(kKeyButtonIdBase + i));
-    keys_[i].SetBitmaps(normal_, over_, down_, normal_, r.left, r.top, r.right, r.bottom);
-  }
+  // Made at their places; LayOutControls gives them their pictures.
+  const CDpiScale scale = GetScale();
+  for (std::size_t i = 0; i < kKeyButtons.size(); ++i)
+    keys_[i].Create(scale.ToRECT(kKeyButtons[i].rect), this, static_cast<UINT>(kKeyButtonIdBase + i));
   for (std::size_t i = 0; i < kGKeyButtons.size(); ++i) {
-    CRgn region(QuadRegion(kGKeyButtons[i].outline));
+    CRgn region(scale.CreateRegion(kGKeyButtons[i].outline));
     gKeys_[i].CreateFromRegion(region, this);
-    gKeys_[i].CutSkins(normal_, over_, down_);
   }
   for (std::size_t i = 0; i < kProfileButtons.size(); ++i) {
-    CRgn region(QuadRegion(kProfileButtons[i]));
+    CRgn region(scale.CreateRegion(kProfileButtons[i]));
     profiles_[i].CreateFromRegion(region, this);
-    profiles_[i].CutSkins(normal_, over_, down_);
   }
   {
-    CRgn region(QuadRegion(kApplyButton));
+    CRgn region(scale.CreateRegion(kApplyButton));
     apply_.CreateFromRegion(region, this);
-    apply_.CutSkins(normal_, over_, down_);
   }
-  auto makeButton = [this](CGDIBitmapBtn& button, const Rect& r, UINT id) {
-    button.Create(ToRect(r), this, id);
-    button.SetBitmaps(normal_, over_, down_, normal_, r.left, r.top, r.right, r.bottom);
-  };
-  makeButton(programLink_, kProgramLinkButton, 1901);
+  programLink_.Create(scale.ToRECT(kProgramLinkButton), this, 1901);
   programLink_.m_selectable = 1;
-  makeButton(linkedProgram_, kLinkedProgramButton, 1902);
-  makeButton(language_, kLanguageButton, 1903);
-  makeButton(status_, kStatusLine, 1904);
+  linkedProgram_.Create(scale.ToRECT(kLinkedProgramButton), this, 1902);
+  language_.Create(scale.ToRECT(kLanguageButton), this, 1903);
+  status_.Create(scale.ToRECT(kStatusLine), this, 1904);
   status_.m_normalColour = status_.m_hoverColour = status_.m_pressedColour = RGB(196, 206, 218);
   status_.m_captionAlign = DT_LEFT;
   status_.EnableWindow(false);
@@ -202,15 +198,43 @@ void CKeyboardDlg::CreateControls() {
   linkedProgram_.m_hoverColour = linkedProgram_.m_pressedColour = RGB(230, 236, 242);
 
   languagePicture_.SubclassDlgItem(IDC_LANGUAGE_PICTURE, this);
-  ::SetWindowPos(languagePicture_, nullptr, kLanguagePicture.left, kLanguagePicture.top, kLanguagePicture.Width(),
-                 kLanguagePicture.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   LoadLanguagePicture(CurrentLanguageIndex());
 
   profileText_.SubclassDlgItem(IDC_PROFILE_TEXT, this);
   profileText_.LimitText(static_cast<int>(kTextFieldUnits - 1));
-  ::SetWindowPos(profileText_, nullptr, kProfileTextEdit.left, kProfileTextEdit.top, kProfileTextEdit.Width(),
-                 kProfileTextEdit.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-  ::SendMessageW(profileText_, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+  LayOutControls();
+}
+
+void CKeyboardDlg::LayOutControls() {
+  const CDpiScale scale = GetScale();
+  auto place = [&](CWnd& control, const Rect& at) { control.MoveWindow(scale.ToRECT(at), false); };
+  auto cut = [&](CGDIBitmapBtn& button, const Rect& at) {
+    const Rect r = scale(at);
+    button.SetBitmaps(normal_, over_, down_, normal_, r.left, r.top, r.right, r.bottom);
+  };
+  for (std::size_t i = 0; i < kKeyButtons.size(); ++i) {
+    place(keys_[i], kKeyButtons[i].rect);
+    cut(keys_[i], kKeyButtons[i].rect);
+  }
+  auto reshape = [&](CIrrButton& button, const Quad& outline) {
+    CRgn region(scale.CreateRegion(outline));
+    button.Reshape(region);
+    button.CutSkins(normal_, over_, down_);
+  };
+  for (std::size_t i = 0; i < kGKeyButtons.size(); ++i) reshape(gKeys_[i], kGKeyButtons[i].outline);
+  for (std::size_t i = 0; i < kProfileButtons.size(); ++i) reshape(profiles_[i], kProfileButtons[i]);
+  reshape(apply_, kApplyButton);
+  for (auto [button, at] : {std::pair{&programLink_, kProgramLinkButton}, std::pair{&linkedProgram_, kLinkedProgramButton},
+                            std::pair{&language_, kLanguageButton}, std::pair{&status_, kStatusLine}}) {
+    place(*button, at);
+    cut(*button, at);
+  }
+  place(languagePicture_, kLanguagePicture);
+  place(profileText_, kProfileTextEdit);
+  // The stock font is a 96-DPI one; the field's font follows the page's scale.
+  CFont font(scale.MakeFont(-11, FW_NORMAL, L"MS Shell Dlg"));
+  ::SendMessageW(profileText_, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(font)), TRUE);
+  profileFont_ = std::move(font);
   // The buttons keep their own parts; only the background is painted from here on.
   over_.DeleteObject();
   down_.DeleteObject();

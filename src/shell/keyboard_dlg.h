@@ -67,7 +67,13 @@ class CKeyboardDlg : public CDialog {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  void OnScaleChanged() override;
+  // The page's pictures at its scale; the page takes the picture's size and outline.
+  void LoadSkins();
+  void PlacePage();
   void CreateControls();
+  // Places every control at the page's scale and gives it its part of the pictures.
+  void LayOutControls();
   void LoadLanguagePicture(int index);
   void ShowHint(CWnd* button, bool show);
   void SelectProfile(int profile);
@@ -104,6 +110,7 @@ class CKeyboardDlg : public CDialog {
   CBitmap flag_;
   CEdit profileText_;
   CBrush brush_;
+  CFont profileFont_;
 
   CLightSetDlg lighting_;
   CMacroDlg macro_;

@@ -4,6 +4,7 @@
 #include <dbt.h>
 
 #include <string>
+#include <utility>
 
 #include "controls/skin_picture.h"
 #include "controls/tray_menu.h"
@@ -43,12 +44,6 @@ std::wstring ProgramFile(const char* relative) {
   return path;
 }
 
-HRGN QuadRegion(const Quad& quad) {
-  POINT points[4];
-  for (std::size_t i = 0; i < 4; ++i) points[i] = POINT{quad.corners[i].x, quad.corners[i].y};
-  return ::CreatePolygonRgn(points, 4, WINDING);
-}
-
 void PostToWindowTitled(const wchar_t* title, UINT message) {
   if (HWND window = ::FindWindowW(nullptr, title)) ::PostMessageW(window, message, 0, 0);
 }
@@ -64,15 +59,15 @@ void CTabButton::DrawItem(DRAWITEMSTRUCT* item) {
   CIrrButton::DrawItem(item);
   if (caption_.empty()) return;
   RECT client = GetClientRect();
+  const CDpiScale scale = GetScale();
   // The slanted edges take some of the box; keep the text inside the straight part.
-  client.left += 18;
-  client.right -= 18;
+  client.left += scale(18);
+  client.right -= scale(18);
   ::SetBkMode(item->hDC, TRANSPARENT);
   const bool lit = m_selected != 0 || m_hover != 0;
   ::SetTextColor(item->hDC, m_selected != 0 ? RGB(255, 255, 255) : lit ? RGB(214, 226, 238) : RGB(138, 150, 164));
-  CFont font(::CreateFontW(-15, 0, 0, 0, m_selected != 0 ? FW_BOLD : FW_SEMIBOLD, FALSE, FALSE, FALSE,
-                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, FF_SWISS,
-                           L"MS Shell Dlg"));
+  CFont font(scale.MakeFont(-15, m_selected != 0 ? FW_BOLD : FW_SEMIBOLD, L"MS Shell Dlg", DEFAULT_CHARSET,
+                              CLEARTYPE_QUALITY, FF_SWISS));
   CSelectObject select(item->hDC, font);
   ::DrawTextW(item->hDC, caption_.c_str(), -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
@@ -94,14 +89,7 @@ bool CTavixZ91KbConfigDlg::OnInitDialog() {
   if (state.profileStore != nullptr) LoadStartupData(state, *state.profileStore);
   LoadStartupLanguage(state.programFolder);
 
-  LoadPictureFile(ProgramFile(kMainWindowSkins.normal).c_str(), normal_, width_, height_);
-  int ignoredWidth = 0, ignoredHeight = 0;
-  LoadPictureFile(ProgramFile(kMainWindowSkins.down).c_str(), down_, ignoredWidth, ignoredHeight);
-  LoadPictureFile(ProgramFile(kMainWindowSkins.over).c_str(), over_, ignoredWidth, ignoredHeight);
-  if (width_ == 0) {
-    width_ = kMainWindowSize.width;
-    height_ = kMainWindowSize.height;
-  }
+  LoadSkins();
   const int x = (::GetSystemMetrics(SM_CXFULLSCREEN) - width_) / 2;
   const int y = (::GetSystemMetrics(SM_CYFULLSCREEN) - height_) / 2;
   ::SetWindowPos(m_hWnd, nullptr, x, y, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -151,23 +139,56 @@ void CTavixZ91KbConfigDlg::BuildPages() {
   StartUpdater();
 }
 
-void CTavixZ91KbConfigDlg::CreateControls() {
-  auto makeButton = [this](CGDIBitmapBtn& button, const Rect& r, UINT id) {
-    button.Create(RECT{r.left, r.top, r.right, r.bottom}, this, id);
-    button.SetBitmaps(normal_, over_, down_, normal_, r.left, r.top, r.right, r.bottom);
-  };
-  makeButton(hide_, kMainHideButton, 1801);
-  makeButton(minimise_, kMainMinimiseButton, 1802);
-  for (std::size_t i = 0; i < tabs_.size(); ++i) {
-    CRgn region(QuadRegion(kMainTabs[i]));
-    tabs_[i].CreateFromRegion(region, this);
-    tabs_[i].CutSkins(normal_, over_, down_);
+void CTavixZ91KbConfigDlg::LoadSkins() {
+  const std::u16string& folder = TheAppState().programFolder;
+  const std::wstring programFolder(folder.begin(), folder.end());
+  const CDpiScale scale = GetScale();
+  LoadSkinPicture(programFolder, kMainWindowSkins.normal, scale, normal_, width_, height_);
+  int ignoredWidth = 0, ignoredHeight = 0;
+  LoadSkinPicture(programFolder, kMainWindowSkins.down, scale, down_, ignoredWidth, ignoredHeight);
+  LoadSkinPicture(programFolder, kMainWindowSkins.over, scale, over_, ignoredWidth, ignoredHeight);
+  if (width_ == 0) {
+    width_ = scale(kMainWindowSize.width);
+    height_ = scale(kMainWindowSize.height);
   }
+}
+
+void CTavixZ91KbConfigDlg::CreateControls() {
+  const CDpiScale scale = GetScale();
+  hide_.Create(scale.ToRECT(kMainHideButton), this, 1801);
+  minimise_.Create(scale.ToRECT(kMainMinimiseButton), this, 1802);
+  for (std::size_t i = 0; i < tabs_.size(); ++i) {
+    CRgn region(scale.CreateRegion(kMainTabs[i]));
+    tabs_[i].CreateFromRegion(region, this);
+  }
+  CutControlSkins();
   tabs_[kKeyboardTab].m_selected = 1;
   CaptionTabs();
+}
+
+void CTavixZ91KbConfigDlg::CutControlSkins() {
+  const CDpiScale scale = GetScale();
+  for (auto [button, place] : {std::pair{&hide_, kMainHideButton}, std::pair{&minimise_, kMainMinimiseButton}}) {
+    const Rect r = scale(place);
+    button->SetBitmaps(normal_, over_, down_, normal_, r.left, r.top, r.right, r.bottom);
+  }
+  for (CTabButton& tab : tabs_) tab.CutSkins(normal_, over_, down_);
   // The buttons keep their own parts; only the background is painted from here on.
   over_.DeleteObject();
   down_.DeleteObject();
+}
+
+void CTavixZ91KbConfigDlg::OnScaleChanged() {
+  LoadSkins();
+  const CDpiScale scale = GetScale();
+  hide_.MoveWindow(scale.ToRECT(kMainHideButton), false);
+  minimise_.MoveWindow(scale.ToRECT(kMainMinimiseButton), false);
+  for (std::size_t i = 0; i < tabs_.size(); ++i) {
+    CRgn region(scale.CreateRegion(kMainTabs[i]));
+    tabs_[i].Reshape(region);
+  }
+  CutControlSkins();
+  Invalidate(false);
 }
 
 void CTavixZ91KbConfigDlg::CaptionTabs() {

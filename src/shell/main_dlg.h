@@ -56,7 +56,12 @@ class CTavixZ91KbConfigDlg : public CDialog {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  void OnScaleChanged() override;
+  // The window's pictures at its scale; the size of the window is the picture's.
+  void LoadSkins();
   void CreateControls();
+  // The buttons take their parts of the pictures; the hover and pressed pictures go.
+  void CutControlSkins();
   // The keyboard page with its child pages, the device notification and the updater.
   void BuildPages();
   void SelectTab(MainTab tab);
