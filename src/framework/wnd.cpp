@@ -105,16 +105,15 @@ void CWnd::ChangeScale(int dpi, const RECT* suggested) {
   OnScaleChanged();
   // EnumChildWindows visits a window before its children, so pages lay out before their
   // controls; windows the framework does not know are left to the system.
-  ::EnumChildWindows(
-      m_hWnd,
-      [](HWND child, LPARAM newDpi) -> BOOL {
-        if (CWnd* object = FromHandle(child)) {
-          object->dpi_ = static_cast<int>(newDpi);
-          object->OnScaleChanged();
-        }
-        return TRUE;
-      },
-      static_cast<LPARAM>(dpi));
+  ::EnumChildWindows(m_hWnd, &CWnd::ChangeChildScale, static_cast<LPARAM>(dpi));
+}
+
+BOOL CALLBACK CWnd::ChangeChildScale(HWND child, LPARAM dpi) {
+  if (CWnd* object = FromHandle(child)) {
+    object->dpi_ = static_cast<int>(dpi);
+    object->OnScaleChanged();
+  }
+  return TRUE;
 }
 
 RECT CWnd::GetClientRect() const {

@@ -106,6 +106,7 @@ class CWnd {
   // WM_DPICHANGED: the window takes the suggested rectangle, then it and its descendants
   // take the new scale and lay themselves out.
   void ChangeScale(int dpi, const RECT* suggested);
+  static BOOL CALLBACK ChangeChildScale(HWND child, LPARAM dpi);
 
   WNDPROC previousProc_ = nullptr;
   int dpi_ = 0;  // 0 until a scale change reports one: ask the system
