@@ -11,6 +11,7 @@
 #include "dialogs/msg_box.h"
 #include "dialogs/skin_text.h"
 #include "dialogs/support_dlg.h"
+#include "framework/app.h"
 #include "i18n/language.h"
 #include "i18n/text_table.h"
 #include "layout/resource_ids.h"
@@ -139,6 +140,8 @@ void CTavixZ91KbConfigDlg::AddTrayIcon() {
 
 void CTavixZ91KbConfigDlg::BuildPages() {
   if (keyboard_.m_hWnd != nullptr || shutDown_) return;
+  // The pages and everything they open draw with GDI+; nothing before them needs it.
+  StartGdiplus();
   keyboard_.CreatePage(this);
   keyboard_.ShowWindow(SW_SHOWNA);
 
