@@ -95,19 +95,6 @@ bool CTavixZ91KbConfigDlg::OnInitDialog() {
   if (state.profileStore != nullptr) LoadStartupData(state, *state.profileStore);
   LoadStartupLanguage(state.programFolder);
 
-  LoadPictureFile(ProgramFile(kMainWindowSkins.normal).c_str(), normal_, width_, height_);
-  int ignoredWidth = 0, ignoredHeight = 0;
-  LoadPictureFile(ProgramFile(kMainWindowSkins.down).c_str(), down_, ignoredWidth, ignoredHeight);
-  LoadPictureFile(ProgramFile(kMainWindowSkins.over).c_str(), over_, ignoredWidth, ignoredHeight);
-  if (width_ == 0) {
-    width_ = kMainWindowSize.width;
-    height_ = kMainWindowSize.height;
-  }
-  const int x = (::GetSystemMetrics(SM_CXFULLSCREEN) - width_) / 2;
-  const int y = (::GetSystemMetrics(SM_CYFULLSCREEN) - height_) / 2;
-  ::SetWindowPos(m_hWnd, nullptr, x, y, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
-  CreateControls();
-
   icon_.cbSize = sizeof icon_;
   icon_.hWnd = m_hWnd;
   icon_.uID = kProgramIconResource;
@@ -122,8 +109,9 @@ bool CTavixZ91KbConfigDlg::OnInitDialog() {
   for (UINT message : {kMessageHide, kMessageShow, static_cast<UINT>(WM_CLOSE), taskbarCreated_}) {
     if (message != 0) ::ChangeWindowMessageFilterEx(m_hWnd, message, MSGFLT_ALLOW, nullptr);
   }
-  // The icon is up; the pages follow as the first message of the loop, before anything
-  // the user or another program sends can be handled.
+  // The icon is up; the window's own pictures and controls and the pages follow as the
+  // first message of the loop, before anything the user or another program sends can be
+  // handled.
   PostMessage(kMessageBuildPages);
   return true;
 }
@@ -142,6 +130,7 @@ void CTavixZ91KbConfigDlg::BuildPages() {
   if (keyboard_.m_hWnd != nullptr || shutDown_) return;
   // The pages and everything they open draw with GDI+; nothing before them needs it.
   StartGdiplus();
+  CreateControls();
   keyboard_.CreatePage(this);
   keyboard_.ShowWindow(SW_SHOWNA);
 
@@ -155,6 +144,18 @@ void CTavixZ91KbConfigDlg::BuildPages() {
 }
 
 void CTavixZ91KbConfigDlg::CreateControls() {
+  LoadPictureFile(ProgramFile(kMainWindowSkins.normal).c_str(), normal_, width_, height_);
+  int ignoredWidth = 0, ignoredHeight = 0;
+  LoadPictureFile(ProgramFile(kMainWindowSkins.down).c_str(), down_, ignoredWidth, ignoredHeight);
+  LoadPictureFile(ProgramFile(kMainWindowSkins.over).c_str(), over_, ignoredWidth, ignoredHeight);
+  if (width_ == 0) {
+    width_ = kMainWindowSize.width;
+    height_ = kMainWindowSize.height;
+  }
+  const int x = (::GetSystemMetrics(SM_CXFULLSCREEN) - width_) / 2;
+  const int y = (::GetSystemMetrics(SM_CYFULLSCREEN) - height_) / 2;
+  ::SetWindowPos(m_hWnd, nullptr, x, y, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
+
   auto makeButton = [this](CGDIBitmapBtn& button, const Rect& r, UINT id) {
     button.Create(RECT{r.left, r.top, r.right, r.bottom}, this, id);
     button.SetBitmaps(normal_, over_, down_, normal_, r.left, r.top, r.right, r.bottom);
@@ -168,9 +169,11 @@ void CTavixZ91KbConfigDlg::CreateControls() {
   }
   tabs_[kKeyboardTab].m_selected = 1;
   CaptionTabs();
-  // The buttons keep their own parts; only the background is painted from here on.
+  // The buttons keep their own parts; only the background is painted from here on, and
+  // only while the window is shown (it starts hidden).
   over_.DeleteObject();
   down_.DeleteObject();
+  normal_.DeleteObject();
 }
 
 void CTavixZ91KbConfigDlg::CaptionTabs() {
@@ -199,6 +202,10 @@ void CTavixZ91KbConfigDlg::ShowFromTray() {
     return;
   }
   shownOnce_ = true;
+  if (!normal_) {
+    int width = 0, height = 0;
+    LoadPictureFile(ProgramFile(kMainWindowSkins.normal).c_str(), normal_, width, height);
+  }
   ShowWindow(IsIconic(m_hWnd) ? SW_RESTORE : SW_SHOW);
   ::SetForegroundWindow(m_hWnd);
 }
@@ -206,6 +213,9 @@ void CTavixZ91KbConfigDlg::ShowFromTray() {
 void CTavixZ91KbConfigDlg::HideWindow(int command) {
   ShowWindow(command);
   keyboard_.StopRecording();
+  // Back in the notification area the window paints nothing: its background can go
+  // until the next show. A minimised window keeps it, it comes back without a show.
+  if (command == SW_HIDE) normal_.DeleteObject();
 }
 
 void CTavixZ91KbConfigDlg::SelectTab(MainTab tab) {

@@ -56,8 +56,10 @@ class CTavixZ91KbConfigDlg : public CDialog {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // The window's size and place from its background picture, its buttons and tabs.
   void CreateControls();
-  // The keyboard page with its child pages, the device notification and the updater.
+  // The window's controls, the keyboard page with its child pages, the device
+  // notification and the updater.
   void BuildPages();
   void SelectTab(MainTab tab);
   void CaptionTabs();
