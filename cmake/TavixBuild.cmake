@@ -9,6 +9,7 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${TAVIX_BIN_DIR})
 if(WIN32)
   # The launcher runs Windows test programs under Wine with the build tree's own prefix.
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/cmake/wine-run.sh ${CMAKE_BINARY_DIR})
+  include(${CMAKE_CURRENT_LIST_DIR}/DelayLoad.cmake)
 endif()
 
 macro(tavix_apply_project_flags)

@@ -17,7 +17,27 @@ void* ProgramCaptureSteps::SelectCaptureImage(int overlayKind) { return ::Select
 
 void ProgramCaptureSteps::PlayCaptureSound() { PlayCaptureSoundResource(&::PlaySoundW); }
 
-int ProgramCaptureSteps::SaveCapturedImage(void* image) { return ::SaveCapturedImage(static_cast<HBITMAP>(image)); }
+namespace {
+
+constexpr UINT_PTR kPrepareRestTimer = 1;
+
+// What the overlay does not need: the common controls and GDI+ (for the encoders). They
+// are loaded once the overlay is up, so that the frozen screen shows without waiting.
+void PrepareRest() {
+  static bool prepared = false;
+  if (prepared) return;
+  prepared = true;
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+  ::InitCommonControlsEx(&controls);
+  StartGdiplus();
+}
+
+}  // namespace
+
+int ProgramCaptureSteps::SaveCapturedImage(void* image) {
+  PrepareRest();
+  return ::SaveCapturedImage(static_cast<HBITMAP>(image));
+}
 
 CClipcamDlg::CClipcamDlg(const ClipcamOptions& options, CaptureSteps& steps)
     : CDialog(IDD_CLIPCAM_HOST), options_(options), steps_(steps) {}
@@ -40,9 +60,16 @@ LRESULT CClipcamDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~static_cast<UINT>(SWP_SHOWWINDOW);
       break;
     case WM_CLIPCAM_START:
+      // A timer comes after the overlay's first paint, in the overlay's own loop.
+      SetTimer(kPrepareRestTimer, USER_TIMER_MINIMUM);
       CaptureAndSave();
       PostMessage(WM_CLOSE);
       return 1;
+    case WM_TIMER:
+      if (wParam != kPrepareRestTimer) break;
+      KillTimer(kPrepareRestTimer);
+      PrepareRest();
+      return 0;
     case WM_CLOSE:
       EndDialog(IDCANCEL);
       return 0;
@@ -52,11 +79,10 @@ LRESULT CClipcamDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CDialog::WindowProc(message, wParam, lParam);
 }
 
-CClipcamApp::CClipcamApp(const wchar_t* commandTail) : tail_(commandTail != nullptr ? commandTail : L"") {}
+CClipcamApp::CClipcamApp(const wchar_t* commandTail)
+    : CWinApp(GdiplusStart::OnRequest), tail_(commandTail != nullptr ? commandTail : L"") {}
 
 bool CClipcamApp::InitInstance() {
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-  ::InitCommonControlsEx(&controls);
   if (tail_.empty()) return false;
   const ClipcamOptions options = ParseClipcamCommandLine(std::u16string(tail_.begin(), tail_.end()));
   if (!options.run) return false;

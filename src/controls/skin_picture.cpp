@@ -71,33 +71,40 @@ bool LoadPictureFile(const wchar_t* path, CBitmap& target, int& width, int& heig
   target.DeleteObject();
   width = 0;
   height = 0;
-  HANDLE file = ::CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   const DWORD size = ::GetFileSize(file, nullptr);
-  HGLOBAL block = size != INVALID_FILE_SIZE && size > 0 ? ::GlobalAlloc(GMEM_MOVEABLE, size) : nullptr;
-  bool read = false;
-  if (block != nullptr) {
-    void* data = ::GlobalLock(block);
-    DWORD got = 0;
-    read = data != nullptr && ::ReadFile(file, data, size, &got, nullptr) && got == size;
-    ::GlobalUnlock(block);
-  }
+  // The file is read through a mapping: its pages come straight from the file cache
+  // instead of being copied into a buffer first (a window shown from the notification
+  // area loads its background again).
+  HANDLE mapping = size != INVALID_FILE_SIZE && size > 0
+                       ? ::CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr)
+                       : nullptr;
   ::CloseHandle(file);
-  if (!read) {
-    if (block != nullptr) ::GlobalFree(block);
-    return false;
-  }
+  if (mapping == nullptr) return false;
+  const auto* view = static_cast<const BYTE*>(::MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+  ::CloseHandle(mapping);
+  if (view == nullptr) return false;
   // Skins are plain bitmap files: decoding them here is many times faster than the picture
   // decoder, which is kept for the other formats. Both row orders are read.
-  if (HBITMAP bitmap = BitmapFromFileBytes(static_cast<const BYTE*>(::GlobalLock(block)), size)) {
-    ::GlobalUnlock(block);
-    ::GlobalFree(block);
+  if (HBITMAP bitmap = BitmapFromFileBytes(view, size)) {
+    ::UnmapViewOfFile(view);
     BITMAP info{};
     ::GetObjectW(bitmap, sizeof info, &info);
     target.Attach(bitmap);
     width = info.bmWidth;
     height = std::abs(info.bmHeight);
     return true;
+  }
+  // The picture decoder reads from a stream over a global block.
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
+  void* data = block != nullptr ? ::GlobalLock(block) : nullptr;
+  if (data != nullptr) std::memcpy(data, view, size);
+  ::UnmapViewOfFile(view);
+  if (data == nullptr) {
+    if (block != nullptr) ::GlobalFree(block);
+    return false;
   }
   ::GlobalUnlock(block);
   IStream* stream = nullptr;

@@ -4,18 +4,28 @@
 #include <gdiplus.h>
 
 namespace {
-ULONG_PTR StartGdiplus() {
+ULONG_PTR GdiplusToken() {
   Gdiplus::GdiplusStartupInput input;
   ULONG_PTR token = 0;
   if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return 0;
   return token;
 }
+
+// The program's own GDI+ start, ended with the application object.
+ULONG_PTR g_programGdiplus = 0;
 }  // namespace
 
-CWinApp::CWinApp() : gdiplusToken_(StartGdiplus()) {}
+void StartGdiplus() {
+  if (g_programGdiplus == 0) g_programGdiplus = GdiplusToken();
+}
+
+CWinApp::CWinApp(GdiplusStart gdiplus) {
+  if (gdiplus == GdiplusStart::AtOnce) StartGdiplus();
+}
 
 CWinApp::~CWinApp() {
-  if (gdiplusToken_ != 0) Gdiplus::GdiplusShutdown(gdiplusToken_);
+  if (g_programGdiplus != 0) Gdiplus::GdiplusShutdown(g_programGdiplus);
+  g_programGdiplus = 0;
 }
 
 int CWinApp::Run() {
@@ -44,7 +54,7 @@ std::wstring ProgramFolder() {
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
-CGdiplusSession::CGdiplusSession() : token_(StartGdiplus()) {}
+CGdiplusSession::CGdiplusSession() : token_(GdiplusToken()) {}
 
 CGdiplusSession::~CGdiplusSession() {
   if (token_ != 0) Gdiplus::GdiplusShutdown(token_);

@@ -5,10 +5,14 @@
 #include <string>
 
 // The application object: one per program. Keeps GDI+ started for the whole run and
-// knows the program folder.
+// knows the program folder. A program whose first window draws nothing with GDI+ starts
+// it later itself (StartGdiplus), so that its start does not wait for GDI+ and the
+// libraries it loads.
 class CWinApp {
  public:
-  CWinApp();
+  enum class GdiplusStart { AtOnce, OnRequest };
+
+  explicit CWinApp(GdiplusStart gdiplus = GdiplusStart::AtOnce);
   CWinApp(const CWinApp&) = delete;
   CWinApp& operator=(const CWinApp&) = delete;
   virtual ~CWinApp();
@@ -24,10 +28,10 @@ class CWinApp {
 
  protected:
   int exitCode_ = 0;
-
- private:
-  ULONG_PTR gdiplusToken_ = 0;
 };
+
+// Starts GDI+ for the rest of the run; nothing when it runs already. User-interface thread.
+void StartGdiplus();
 
 // The folder of the running program with a trailing backslash.
 std::wstring ProgramFolder();

@@ -12,6 +12,13 @@
 #include "shell/main_dlg.h"
 
 bool CTavixZ91KbConfigApp::InitInstance() {
+  // One instance: a second start shows the running one's window and ends, before it
+  // prepares anything of its own.
+  if (HWND running = ::FindWindowW(nullptr, kMainWindowTitle)) {
+    ::PostMessageW(running, kMessageTrayIcon, 0, WM_LBUTTONDBLCLK);
+    return false;
+  }
+
   INITCOMMONCONTROLSEX controls{sizeof controls, 0xFF};
   ::InitCommonControlsEx(&controls);
 
@@ -19,13 +26,8 @@ bool CTavixZ91KbConfigApp::InitInstance() {
   const std::wstring folder = ProgramFolder();
   state.programFolder.assign(folder.begin(), folder.end());
 
-  // One instance: a second start shows the running one's window and ends.
-  if (HWND running = ::FindWindowW(nullptr, kMainWindowTitle)) {
-    ::PostMessageW(running, kMessageTrayIcon, 0, WM_LBUTTONDBLCLK);
-    return false;
-  }
-
   if (!TheHookLibrary().Bind()) {
+    StartGdiplus();
     ShowMessageBox(HookLibrary::kLoadFailedText);
     return false;
   }

@@ -6,5 +6,8 @@
 // binds the hook library and runs the main window until it ends.
 class CTavixZ91KbConfigApp : public CWinApp {
  public:
+  // The program starts hidden: GDI+ starts once the notification icon is up (or for a
+  // message box before that).
+  CTavixZ91KbConfigApp() : CWinApp(GdiplusStart::OnRequest) {}
   bool InitInstance() override;
 };

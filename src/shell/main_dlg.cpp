@@ -12,6 +12,7 @@
 #include "dialogs/msg_box.h"
 #include "dialogs/skin_text.h"
 #include "dialogs/support_dlg.h"
+#include "framework/app.h"
 #include "i18n/language.h"
 #include "i18n/text_table.h"
 #include "layout/resource_ids.h"
@@ -89,12 +90,6 @@ bool CTavixZ91KbConfigDlg::OnInitDialog() {
   if (state.profileStore != nullptr) LoadStartupData(state, *state.profileStore);
   LoadStartupLanguage(state.programFolder);
 
-  LoadSkins();
-  const int x = (::GetSystemMetrics(SM_CXFULLSCREEN) - width_) / 2;
-  const int y = (::GetSystemMetrics(SM_CYFULLSCREEN) - height_) / 2;
-  ::SetWindowPos(m_hWnd, nullptr, x, y, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
-  CreateControls();
-
   icon_.cbSize = sizeof icon_;
   icon_.hWnd = m_hWnd;
   icon_.uID = kProgramIconResource;
@@ -109,8 +104,9 @@ bool CTavixZ91KbConfigDlg::OnInitDialog() {
   for (UINT message : {kMessageHide, kMessageShow, static_cast<UINT>(WM_CLOSE), taskbarCreated_}) {
     if (message != 0) ::ChangeWindowMessageFilterEx(m_hWnd, message, MSGFLT_ALLOW, nullptr);
   }
-  // The icon is up; the pages follow as the first message of the loop, before anything
-  // the user or another program sends can be handled.
+  // The icon is up; the window's own pictures and controls and the pages follow as the
+  // first message of the loop, before anything the user or another program sends can be
+  // handled.
   PostMessage(kMessageBuildPages);
   return true;
 }
@@ -127,6 +123,9 @@ void CTavixZ91KbConfigDlg::AddTrayIcon() {
 
 void CTavixZ91KbConfigDlg::BuildPages() {
   if (keyboard_.m_hWnd != nullptr || shutDown_) return;
+  // The pages and everything they open draw with GDI+; nothing before them needs it.
+  StartGdiplus();
+  CreateControls();
   keyboard_.CreatePage(this);
   keyboard_.ShowWindow(SW_SHOWNA);
 
@@ -154,6 +153,11 @@ void CTavixZ91KbConfigDlg::LoadSkins() {
 }
 
 void CTavixZ91KbConfigDlg::CreateControls() {
+  LoadSkins();
+  const int x = (::GetSystemMetrics(SM_CXFULLSCREEN) - width_) / 2;
+  const int y = (::GetSystemMetrics(SM_CYFULLSCREEN) - height_) / 2;
+  ::SetWindowPos(m_hWnd, nullptr, x, y, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
+
   const CDpiScale scale = GetScale();
   hide_.Create(scale.ToRECT(kMainHideButton), this, 1801);
   minimise_.Create(scale.ToRECT(kMainMinimiseButton), this, 1802);
@@ -173,9 +177,11 @@ void CTavixZ91KbConfigDlg::CutControlSkins() {
     button->SetBitmaps(normal_, over_, down_, normal_, r.left, r.top, r.right, r.bottom);
   }
   for (CTabButton& tab : tabs_) tab.CutSkins(normal_, over_, down_);
-  // The buttons keep their own parts; only the background is painted from here on.
+  // The buttons keep their own parts; only the background is painted from here on, and
+  // only while the window is shown (it starts hidden).
   over_.DeleteObject();
   down_.DeleteObject();
+  if (!IsWindowVisible()) normal_.DeleteObject();
 }
 
 void CTavixZ91KbConfigDlg::OnScaleChanged() {
@@ -217,6 +223,12 @@ void CTavixZ91KbConfigDlg::ShowFromTray() {
     return;
   }
   shownOnce_ = true;
+  if (!normal_) {
+    const std::u16string& folder = TheAppState().programFolder;
+    int width = 0, height = 0;
+    LoadSkinPicture(std::wstring(folder.begin(), folder.end()), kMainWindowSkins.normal, GetScale(), normal_, width,
+                    height);
+  }
   ShowWindow(IsIconic(m_hWnd) ? SW_RESTORE : SW_SHOW);
   ::SetForegroundWindow(m_hWnd);
 }
@@ -224,6 +236,9 @@ void CTavixZ91KbConfigDlg::ShowFromTray() {
 void CTavixZ91KbConfigDlg::HideWindow(int command) {
   ShowWindow(command);
   keyboard_.StopRecording();
+  // Back in the notification area the window paints nothing: its background can go
+  // until the next show. A minimised window keeps it, it comes back without a show.
+  if (command == SW_HIDE) normal_.DeleteObject();
 }
 
 void CTavixZ91KbConfigDlg::SelectTab(MainTab tab) {

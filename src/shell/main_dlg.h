@@ -59,10 +59,12 @@ class CTavixZ91KbConfigDlg : public CDialog {
   void OnScaleChanged() override;
   // The window's pictures at its scale; the size of the window is the picture's.
   void LoadSkins();
+  // The window's size and place from its background picture, its buttons and tabs.
   void CreateControls();
   // The buttons take their parts of the pictures; the hover and pressed pictures go.
   void CutControlSkins();
-  // The keyboard page with its child pages, the device notification and the updater.
+  // The window's controls, the keyboard page with its child pages, the device
+  // notification and the updater.
   void BuildPages();
   void SelectTab(MainTab tab);
   void CaptionTabs();
