@@ -65,7 +65,7 @@ keeper="$state/keeper.pid"
 # The keeper is alive only with both its children (sleep and the wine process): after
 # `wineserver -k` the shell lingers with the sleep alone.
 if ! { [ -f "$keeper" ] && [ "$(pgrep -c -P "$(cat "$keeper")")" -ge 2 ]; }; then
-  [ -f "$keeper" ] && { pkill -P "$(cat "$keeper")"; kill "$(cat "$keeper")"; } 2>/dev/null
+  [ -f "$keeper" ] && { pkill -P "$(cat "$keeper")"; kill "$(cat "$keeper")"; } 2>/dev/null || true
   setsid sh -c 'exec sleep infinity | exec /usr/lib/wine/wine64 cmd.exe >/dev/null 2>&1' </dev/null >/dev/null 2>&1 9>&- &
   echo $! >"$keeper"
   wine cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
