@@ -21,16 +21,21 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe
 export LC_ALL=C.UTF-8
 
 start_xvfb() {
-  local n
-  for n in $(seq 91 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    # TAVIX_SCREEN: a larger screen for windows at high display scales.
-    setsid Xvfb ":$n" -screen 0 "${TAVIX_SCREEN:-1280x1024}x24" -nolisten tcp -ac </dev/null >/dev/null 2>&1 8>&- 9>&- &
-    local i
-    for i in $(seq 1 100); do
-      [ -e "/tmp/.X11-unix/X$n" ] && { echo ":$n" >"$state/display"; return 0; }
-      sleep 0.05
-    done
+  # The server picks a free display itself and writes its number once it listens, so two
+  # build trees starting at the same moment never share one.
+  local number="$state/display.number"
+  rm -f "$number"
+  # TAVIX_SCREEN: a larger screen for windows at high display scales.
+  setsid Xvfb -displayfd 7 -screen 0 "${TAVIX_SCREEN:-1280x1024}x24" -nolisten tcp -ac \
+    </dev/null >/dev/null 2>&1 7>"$number" 8>&- 9>&- &
+  echo $! >"$state/xvfb.pid"
+  local i
+  for i in $(seq 1 200); do
+    if [ -s "$number" ] && grep -q '^[0-9][0-9]*$' "$number"; then
+      echo ":$(cat "$number")" >"$state/display"
+      return 0
+    fi
+    sleep 0.05
   done
   echo "wine-run: could not start Xvfb" >&2
   return 1

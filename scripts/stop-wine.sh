@@ -9,6 +9,10 @@ if [ -f "$state/keeper.pid" ]; then
   kill "$(cat "$state/keeper.pid")" 2>/dev/null
   rm -f "$state/keeper.pid"
 fi
+if [ -f "$state/xvfb.pid" ]; then
+  kill "$(cat "$state/xvfb.pid")" 2>/dev/null
+  rm -f "$state/xvfb.pid"
+fi
 if [ -f "$state/display" ]; then
   pkill -f "^Xvfb $(cat "$state/display") " 2>/dev/null
   rm -f "$state/display"
