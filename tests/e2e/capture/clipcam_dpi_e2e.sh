@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Clipcam.exe at display scales other than 100 % under Wine: the build tree's prefix gets the
+# scale (HKCU\Control Panel\Desktop LogPixels) and a fresh session, a known picture is put on
+# the screen, a region is dragged over it from outside (xdotool) and saved. The file must be
+# exactly the screen's pixels under the region, while the bar, the magnifier and the size
+# label are drawn at the scale. Screenshots land in BUILD/.wine-state/clipcam-dpi-*.png. The
+# prefix is put back to 96 DPI at the end, also after a failure.
+#   clipcam_dpi_e2e.sh BUILD_DIR [DPI...]      (default 144)
+set -u
+build=$(cd "$1" && pwd)
+shift
+[ $# -gt 0 ] && dpis=("$@") || dpis=(144)
+launcher="$(cd "$(dirname "$0")/../../.." && pwd)/cmake/wine-run.sh"
+export WINEPREFIX="$build/wineprefix"
+work=$(mktemp -d "$build/.wine-state/clipcam-dpi.XXXXXX")
+failures=0
+pattern=""
+
+winpath() { local p=${1//\//\\}; echo "Z:$p"; }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+# As the programs round: to the nearest pixel, halves up (MulDiv).
+scaled() { echo $((($1 * dpi + 48) / 96)); }
+
+set_dpi() {
+  bash "$launcher" "$build" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+    >/dev/null 2>&1 </dev/null
+  # A fresh session reads the new scale.
+  wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
+}
+stop_pattern() {
+  [ -n "$pattern" ] || return 0
+  touch "$work/stop"
+  wait "$pattern" 2>/dev/null
+  rm -f "$work/stop" "$work/geometry.txt"
+  pattern=""
+}
+cleanup() {
+  stop_pattern
+  set_dpi 96
+  rm -rf "$build/.wine-state/clipcam-dpi-failed"
+  [ "$failures" = 0 ] || cp -r "$work" "$build/.wine-state/clipcam-dpi-failed"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+wait_window() {
+  local i id
+  for i in $(seq 1 400); do
+    id=$(window_id "$1")
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
+# X, Y, WIDTH, HEIGHT of a window on the screen.
+geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
+wait_clipcam_end() {
+  local i
+  for i in $(seq 1 400); do
+    kill -0 "$clipcam" 2>/dev/null || return 0
+    sleep 0.05
+  done
+  pkill -P "$clipcam" 2>/dev/null
+  return 1
+}
+click_at() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.15
+  xdotool mousemove "$1" "$2" click 1
+  sleep 0.2
+}
+shot() { import -window root "$build/.wine-state/clipcam-dpi-$dpi-$1.png" 2>/dev/null; }
+expect() {  # expect WHAT ACTUAL EXPECTED
+  [ "$2" = "$3" ] && pass "$dpi DPI: $1 $2" || fail "$dpi DPI: $1 is $2, expected $3"
+}
+
+run_at() {
+  set_dpi "$dpi"
+  (cd "$build/bin" && exec bash "$launcher" "$build" ../tests/capture_pattern.exe "$(winpath "$work/geometry.txt")" \
+    >"$work/pattern.log" 2>&1 </dev/null) &
+  pattern=$!
+  local i
+  for i in $(seq 1 1200); do [ -e "$work/geometry.txt" ] && break; sleep 0.05; done
+  [ -e "$work/geometry.txt" ] || { cat "$work/pattern.log"; fail "$dpi DPI: the pattern program did not start"; return; }
+  export DISPLAY=${DISPLAY:-$(cat "$build/.wine-state/display")}
+  sleep 0.5
+  import -window root "$work/reference.png"
+  local sw sh
+  read -r sw sh < <(identify -format '%w %h' "$work/reference.png")
+
+  (cd "$build/bin" && exec bash "$launcher" "$build" "$build/bin/Clipcam.exe" -t region >"$work/clipcam.log" 2>&1 </dev/null) &
+  clipcam=$!
+  wait_window "Clipcam Capture" >/dev/null || { fail "$dpi DPI: no overlay"; return; }
+  local magnifier="" X Y WIDTH HEIGHT
+  if magnifier=$(wait_window "Clipcam Magnifier"); then
+    geometry "$magnifier"
+    expect "magnifier" "${WIDTH}x$HEIGHT at $X,$Y" "$(scaled 242)x$(scaled 204) at 0,0"
+  else
+    fail "$dpi DPI: no magnifier"
+  fi
+  # Corners off the scale's grid: a selection that went through 96-DPI units would be off
+  # by a pixel here.
+  local left=301 top=499 right=538 bottom=641
+  click_at "$left" "$top"
+  xdotool mousemove "$right" "$bottom"
+  sleep 0.4
+  shot selecting
+  # The magnifier went to the other corner as the cursor came near, at its scaled distance.
+  [ -n "$magnifier" ] && geometry "$magnifier" &&
+    expect "magnifier while selecting at" "$X,$Y" "$((sw - $(scaled 242))),$((sh - $(scaled 204)))"
+  # The size label, white on black, is the system font at the scale: 16 pixels high at 100 %.
+  local label
+  label=$(convert "$build/.wine-state/clipcam-dpi-$dpi-selecting.png" \
+    -crop "$((right - left))x$((bottom - top))+$left+$top" +repage -fill white +opaque black -trim \
+    -format '%h' info: 2>/dev/null)
+  expect "size label height" "$label" "$(scaled 16)"
+  click_at "$right" "$bottom"
+  local bar
+  if ! bar=$(wait_window "Clipcam Save"); then
+    fail "$dpi DPI: no confirmation bar"
+    xdotool key Escape
+    wait_clipcam_end
+    return
+  fi
+  sleep 0.3
+  shot bar
+  geometry "$bar"
+  expect "bar" "${WIDTH}x$HEIGHT at $X,$Y" "$(scaled 154)x$(scaled 29) at $left,$((bottom + $(scaled 2)))"
+  click_at $((X + $(scaled 30))) $((Y + $(scaled 15)))
+  local dialog
+  if dialog=$(wait_window "Save As"); then
+    geometry "$dialog"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    sleep 0.3
+    xdotool key End shift+Home
+    xdotool type --delay 15 "$(winpath "$work/region")"
+    xdotool key Return
+  else
+    fail "$dpi DPI: no file dialog"
+  fi
+  wait_clipcam_end || fail "$dpi DPI: Clipcam still running"
+
+  # The file is exactly the screen's pixels under the region.
+  local w=$((right - left)) h=$((bottom - top)) file="$work/region.png" size diff
+  if [ ! -f "$file" ]; then
+    fail "$dpi DPI: no file"
+  else
+    size=$(identify -format '%m %wx%h' "$file" 2>/dev/null)
+    expect "saved picture" "$size" "PNG ${w}x$h"
+    convert "$work/reference.png" -crop "${w}x$h+$left+$top" +repage "$work/expected.png"
+    diff=$(compare -metric AE "$file" "$work/expected.png" null: 2>&1)
+    expect "pixels differing from the screen" "$diff" 0
+  fi
+  rm -f "$file"
+  stop_pattern
+}
+
+for dpi in "${dpis[@]}"; do run_at; done
+echo "$failures failure(s)"
+[ "$failures" = 0 ]
