@@ -5,11 +5,12 @@
 # exactly the screen's pixels under the region, while the bar, the magnifier and the size
 # label are drawn at the scale. Screenshots land in BUILD/.wine-state/clipcam-dpi-*.png. The
 # prefix is put back to 96 DPI at the end, also after a failure.
-#   clipcam_dpi_e2e.sh BUILD_DIR [DPI...]      (default 144)
+# The first scale given is the yardstick for the size label's width (96 by default).
+#   clipcam_dpi_e2e.sh BUILD_DIR [DPI...]      (default 96 144)
 set -u
 build=$(cd "$1" && pwd)
 shift
-[ $# -gt 0 ] && dpis=("$@") || dpis=(144)
+[ $# -gt 0 ] && dpis=("$@") || dpis=(96 144)
 launcher="$(cd "$(dirname "$0")/../../.." && pwd)/cmake/wine-run.sh"
 export WINEPREFIX="$build/wineprefix"
 work=$(mktemp -d "$build/.wine-state/clipcam-dpi.XXXXXX")
@@ -76,6 +77,12 @@ shot() { import -window root "$build/.wine-state/clipcam-dpi-$dpi-$1.png" 2>/dev
 expect() {  # expect WHAT ACTUAL EXPECTED
   [ "$2" = "$3" ] && pass "$dpi DPI: $1 $2" || fail "$dpi DPI: $1 is $2, expected $3"
 }
+near() {  # near WHAT ACTUAL EXPECTED TOLERANCE
+  local d=$(($2 - $3))
+  [ "${d#-}" -le "$4" ] && pass "$dpi DPI: $1 $2" || fail "$dpi DPI: $1 is $2, expected $3 +-$4"
+}
+yardstick_dpi=""
+yardstick_width=""
 
 run_at() {
   set_dpi "$dpi"
@@ -103,20 +110,27 @@ run_at() {
   fi
   # Corners off the scale's grid: a selection that went through 96-DPI units would be off
   # by a pixel here.
-  local left=301 top=499 right=538 bottom=641
+  local left=203 top=499 right=539 bottom=641
   click_at "$left" "$top"
   xdotool mousemove "$right" "$bottom"
   sleep 0.4
   shot selecting
-  # The magnifier went to the other corner as the cursor came near, at its scaled distance.
+  # The magnifier went to the other corner as the cursor came near it.
   [ -n "$magnifier" ] && geometry "$magnifier" &&
     expect "magnifier while selecting at" "$X,$Y" "$((sw - $(scaled 242))),$((sh - $(scaled 204)))"
-  # The size label, white on black, is the system font at the scale: 16 pixels high at 100 %.
-  local label
-  label=$(convert "$build/.wine-state/clipcam-dpi-$dpi-selecting.png" \
+  # The size label, white on black, is the system font at the scale: 16 pixels high at 100 %
+  # (the font's cell may round a pixel), and as wide, for the scale, as at the first scale.
+  local label_width label_height
+  read -r label_width label_height < <(convert "$build/.wine-state/clipcam-dpi-$dpi-selecting.png" \
     -crop "$((right - left))x$((bottom - top))+$left+$top" +repage -fill white +opaque black -trim \
-    -format '%h' info: 2>/dev/null)
-  expect "size label height" "$label" "$(scaled 16)"
+    -format '%w %h\n' info: 2>/dev/null)
+  near "size label height" "${label_height:-0}" "$(scaled 16)" 1
+  if [ -z "$yardstick_width" ]; then
+    yardstick_dpi=$dpi
+    yardstick_width=${label_width:-0}
+  else
+    near "size label width" "${label_width:-0}" $(((yardstick_width * dpi + yardstick_dpi / 2) / yardstick_dpi)) 4
+  fi
   click_at "$right" "$bottom"
   local bar
   if ! bar=$(wait_window "Clipcam Save"); then
