@@ -98,8 +98,7 @@ run_at() {
   local sw sh
   read -r sw sh < <(identify -format '%w %h' "$work/reference.png")
 
-  (cd "$build/bin" && exec bash "$launcher" "$build" "$build/bin/Clipcam.exe" -t region >"$work/clipcam.log" 2>&1 </dev/null) &
-  clipcam=$!
+  start_clipcam -t region
   wait_window "Clipcam Capture" >/dev/null || { fail "$dpi DPI: no overlay"; return; }
   local magnifier="" X Y WIDTH HEIGHT
   if magnifier=$(wait_window "Clipcam Magnifier"); then
@@ -132,44 +131,72 @@ run_at() {
     near "size label width" "${label_width:-0}" $(((yardstick_width * dpi + yardstick_dpi / 2) / yardstick_dpi)) 4
   fi
   click_at "$right" "$bottom"
-  local bar
+  # Below the region, its scaled gap away.
+  save_from_bar region "$left" $((bottom + $(scaled 2)))
+  check_file "region" region $((right - left)) $((bottom - top)) "$left" "$top"
+
+  # Window kind: the button of the pattern's dialog, its rectangle from the dialog itself.
+  local bl bt br bb
+  read -r _ bl bt br bb < <(grep '^button' "$work/geometry.txt")
+  start_clipcam -t window
+  wait_window "Clipcam Capture" >/dev/null || fail "$dpi DPI: window kind, no overlay"
+  xdotool mousemove $(((bl + br) / 2)) $(((bt + bb) / 2))
+  sleep 0.3
+  click_at $(((bl + br) / 2 + 1)) $(((bt + bb) / 2))
+  save_from_bar button "$bl" $((bb + $(scaled 2)))
+  check_file "window kind" button $((br - bl)) $((bb - bt)) "$bl" "$bt"
+
+  # Desktop kind: the bar comes by itself, centred at the top; the file is the whole screen.
+  start_clipcam -t desktop
+  save_from_bar desktop $(((sw - $(scaled 148)) / 2)) "$(scaled 2)"
+  check_file "desktop kind" desktop "$sw" "$sh" 0 0
+  stop_pattern
+}
+
+start_clipcam() {
+  (cd "$build/bin" && exec bash "$launcher" "$build" "$build/bin/Clipcam.exe" "$@" >"$work/clipcam.log" 2>&1 </dev/null) &
+  clipcam=$!
+}
+# save_from_bar NAME X Y: the bar is at its scaled size where expected; its Save leads to the
+# file dialog, which gets WORK/NAME.
+save_from_bar() {
+  local bar dialog X Y WIDTH HEIGHT
   if ! bar=$(wait_window "Clipcam Save"); then
-    fail "$dpi DPI: no confirmation bar"
+    fail "$dpi DPI: $1, no confirmation bar"
     xdotool key Escape
     wait_clipcam_end
     return
   fi
   sleep 0.3
-  shot bar
+  shot "$1-bar"
   geometry "$bar"
-  expect "bar" "${WIDTH}x$HEIGHT at $X,$Y" "$(scaled 154)x$(scaled 29) at $left,$((bottom + $(scaled 2)))"
+  expect "$1, bar" "${WIDTH}x$HEIGHT at $X,$Y" "$(scaled 154)x$(scaled 29) at $2,$3"
   click_at $((X + $(scaled 30))) $((Y + $(scaled 15)))
-  local dialog
   if dialog=$(wait_window "Save As"); then
     geometry "$dialog"
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
     sleep 0.3
     xdotool key End shift+Home
-    xdotool type --delay 15 "$(winpath "$work/region")"
+    xdotool type --delay 15 "$(winpath "$work/$1")"
     xdotool key Return
   else
-    fail "$dpi DPI: no file dialog"
+    fail "$dpi DPI: $1, no file dialog"
   fi
-  wait_clipcam_end || fail "$dpi DPI: Clipcam still running"
-
-  # The file is exactly the screen's pixels under the region.
-  local w=$((right - left)) h=$((bottom - top)) file="$work/region.png" size diff
+  wait_clipcam_end || fail "$dpi DPI: $1, Clipcam still running"
+}
+# check_file WHAT NAME WIDTH HEIGHT LEFT TOP: WORK/NAME.png is exactly those screen pixels.
+check_file() {
+  local file="$work/$2.png" size diff
   if [ ! -f "$file" ]; then
-    fail "$dpi DPI: no file"
-  else
-    size=$(identify -format '%m %wx%h' "$file" 2>/dev/null)
-    expect "saved picture" "$size" "PNG ${w}x$h"
-    convert "$work/reference.png" -crop "${w}x$h+$left+$top" +repage "$work/expected.png"
-    diff=$(compare -metric AE "$file" "$work/expected.png" null: 2>&1)
-    expect "pixels differing from the screen" "$diff" 0
+    fail "$dpi DPI: $1, no file"
+    return
   fi
+  size=$(identify -format '%m %wx%h' "$file" 2>/dev/null)
+  expect "$1, saved picture" "$size" "PNG $3x$4"
+  convert "$work/reference.png" -crop "$3x$4+$5+$6" +repage "$work/expected.png"
+  diff=$(compare -metric AE "$file" "$work/expected.png" null: 2>&1)
+  expect "$1, pixels differing from the screen" "$diff" 0
   rm -f "$file"
-  stop_pattern
 }
 
 for dpi in "${dpis[@]}"; do run_at; done
