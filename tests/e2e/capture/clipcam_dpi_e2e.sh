@@ -128,7 +128,10 @@ run_at() {
     yardstick_dpi=$dpi
     yardstick_width=${label_width:-0}
   else
-    near "size label width" "${label_width:-0}" $(((yardstick_width * dpi + yardstick_dpi / 2) / yardstick_dpi)) 4
+    # Hinting moves glyph widths by a few percent between sizes; a font kept at its 100 %
+    # width would be a third too narrow at 150 %.
+    local wide=$(((yardstick_width * dpi + yardstick_dpi / 2) / yardstick_dpi))
+    near "size label width" "${label_width:-0}" "$wide" $((wide / 12 + 1))
   fi
   click_at "$right" "$bottom"
   # Below the region, its scaled gap away.
