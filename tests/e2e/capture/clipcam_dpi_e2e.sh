@@ -49,8 +49,8 @@ trap "exit 1" INT TERM
 
 window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
 wait_window() {
-  local i id
-  for i in $(seq 1 400); do
+  local id
+  for _ in $(seq 1 400); do
     id=$(window_id "$1")
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.05
@@ -60,8 +60,7 @@ wait_window() {
 # X, Y, WIDTH, HEIGHT of a window on the screen.
 geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 wait_clipcam_end() {
-  local i
-  for i in $(seq 1 400); do
+  for _ in $(seq 1 400); do
     kill -0 "$clipcam" 2>/dev/null || return 0
     sleep 0.05
   done
@@ -90,8 +89,7 @@ run_at() {
   (cd "$build/bin" && exec bash "$launcher" "$build" ../tests/capture_pattern.exe "$(winpath "$work/geometry.txt")" \
     >"$work/pattern.log" 2>&1 </dev/null) &
   pattern=$!
-  local i
-  for i in $(seq 1 1200); do [ -e "$work/geometry.txt" ] && break; sleep 0.05; done
+  for _ in $(seq 1 1200); do [ -e "$work/geometry.txt" ] && break; sleep 0.05; done
   [ -e "$work/geometry.txt" ] || { cat "$work/pattern.log"; fail "$dpi DPI: the pattern program did not start"; return; }
   export DISPLAY=${DISPLAY:-$(cat "$build/.wine-state/display")}
   sleep 0.5
