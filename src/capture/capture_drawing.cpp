@@ -92,6 +92,15 @@ void DrawCrossLines(HDC dc, bool label, int thickness, bool invert, COLORREF col
   if (label) DrawSizeLabel(dc, true, RECT{0, 0, x, y});
 }
 
+HFONT MakeSizeLabelFont(SIZE size) {
+  LOGFONTW font{};
+  if (::GetObjectW(::GetStockObject(SYSTEM_FONT), sizeof font, &font) == 0) return nullptr;
+  if (font.lfHeight == size.cy && font.lfWidth == size.cx) return nullptr;
+  font.lfHeight = size.cy;
+  font.lfWidth = size.cx;
+  return ::CreateFontIndirectW(&font);
+}
+
 HBITMAP CopyBitmap(HBITMAP bitmap) {
   BITMAP facts{};
   if (bitmap == nullptr || ::GetObjectW(bitmap, sizeof facts, &facts) == 0) return nullptr;

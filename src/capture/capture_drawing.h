@@ -28,11 +28,15 @@ enum class OutlineShape { Rectangle };
 // A rectangle just inside the selection, `widthFactor` border widths wide, with the size
 // label when asked.
 void DrawOutline(HDC dc, bool label, OutlineShape shape, int widthFactor, COLORREF colour, RECT rect);
-// "WxH" in white on black beside or inside the rectangle; with useCursor, the cursor's
-// position instead of the rectangle's size.
+// "WxH" in white on black beside or inside the rectangle, in the context's font; with
+// useCursor, the cursor's position instead of the rectangle's size.
 void DrawSizeLabel(HDC dc, bool useCursor, RECT rect);
 // Two lines through (x, y) across the whole area, or two inverted bands `thickness` wide.
 void DrawCrossLines(HDC dc, bool label, int thickness, bool invert, COLORREF colour, int x, int y, int width,
                     int height);
+// The size label's font: the system font at this size (average character width and cell
+// height), or null when the system font has that size already (contexts start with it, so
+// it is kept). The system font may follow the system's scale in height only.
+HFONT MakeSizeLabelFont(SIZE size);
 // A device-dependent copy of a bitmap (same size, planes and depth); null when it cannot be made.
 HBITMAP CopyBitmap(HBITMAP bitmap);

@@ -20,27 +20,55 @@ PixelPoint ClampToScreen(PixelPoint point, ScreenSize screen) {
   return {std::clamp(point.x, 0, std::max(screen.width - 1, 0)), std::clamp(point.y, 0, std::max(screen.height - 1, 0))};
 }
 
-PixelPoint BarPosition(const PixelRect& selection, ScreenSize screen) {
+OverlayMetrics OverlayMetrics::At(const Scale& scale) {
+  OverlayMetrics m;
+  m.bar = scale(m.bar);
+  m.saveButton = scale(m.saveButton);
+  m.cancelButton = scale(m.cancelButton);
+  m.barGap = scale(m.barGap);
+  m.barAbove = scale(m.barAbove);
+  m.tallMargin = scale(m.tallMargin);
+  m.desktopBarWidth = scale(m.desktopBarWidth);
+  m.magnifier = scale(m.magnifier);
+  m.zoom = scale(m.zoom);
+  m.zoomFactor = scale(m.zoomFactor);
+  m.magnifierJump = scale(m.magnifierJump);
+  m.regionOutline = scale(m.regionOutline);
+  m.windowOutline = scale(m.windowOutline);
+  m.labelFont = scale(m.labelFont);
+  m.cursor = scale(m.cursor);
+  m.pictureSet = SkinSetPercent(scale);
+  return m;
+}
+
+int PictureSetResource(int resource, int percent) {
+  return percent == 100 ? resource : percent * 100 + resource % 100;
+}
+
+PixelPoint BarPosition(const PixelRect& selection, ScreenSize screen, const OverlayMetrics& metrics) {
   const int l = selection.left;
   const int t = selection.top;
   const int r = selection.right;
   const int b = selection.bottom;
+  const Size bar = metrics.bar;
   PixelPoint at;
-  if (b - t + 60 > screen.height) {
-    at = {l + (r - l - kConfirmationBarWidth) / 2, t + 2};
-  } else if (b + 30 > screen.height) {
-    at = {l, t - 30};
+  if (b - t + metrics.tallMargin > screen.height) {
+    at = {l + (r - l - bar.width) / 2, t + metrics.barGap};
+  } else if (b + metrics.barAbove > screen.height) {
+    at = {l, t - metrics.barAbove};
   } else {
-    at = {l, b + 2};
+    at = {l, b + metrics.barGap};
   }
   // A selection at an edge must not push Cancel out of the mouse's reach.
-  at.x = std::clamp(at.x, 0, std::max(screen.width - kConfirmationBarWidth, 0));
-  at.y = std::clamp(at.y, 0, std::max(screen.height - kConfirmationBarHeight, 0));
+  at.x = std::clamp(at.x, 0, std::max(screen.width - bar.width, 0));
+  at.y = std::clamp(at.y, 0, std::max(screen.height - bar.height, 0));
   return at;
 }
 
-// 148 rather than the bar's width, as the bar has always been placed.
-PixelPoint DesktopBarPosition(ScreenSize screen) { return {(screen.width - 148) / 2, 2}; }
+// Somewhat less than the bar's width, as the bar has always been placed.
+PixelPoint DesktopBarPosition(ScreenSize screen, const OverlayMetrics& metrics) {
+  return {(screen.width - metrics.desktopBarWidth) / 2, metrics.barGap};
+}
 
 std::u16string SizeLabelText(int width, int height) {
   char text[32];
@@ -61,10 +89,10 @@ PixelRect ClampOutline(const PixelRect& rect, int fullScreenWidth) {
   return {std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, fullScreenWidth), rect.bottom};
 }
 
-MagnifierMove PlaceMagnifier(const PixelRect& window, int cursorX, ScreenSize screen) {
+MagnifierMove PlaceMagnifier(const PixelRect& window, int cursorX, ScreenSize screen, int jump) {
   const bool atTopLeft = window.left == 0 && window.top == 0;
-  if (window.left != 0 && window.top != 0 && cursorX > window.left - 15) return {true, {0, 0}};
-  if (atTopLeft && cursorX < window.right + 15) return {true, {screen.width - window.right, screen.height - window.bottom}};
+  if (window.left != 0 && window.top != 0 && cursorX > window.left - jump) return {true, {0, 0}};
+  if (atTopLeft && cursorX < window.right + jump) return {true, {screen.width - window.right, screen.height - window.bottom}};
   return {};
 }
 

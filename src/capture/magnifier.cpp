@@ -16,6 +16,8 @@ void CCtrZoom::SetCursor(POINT point, bool showPosition) {
   Invalidate();
 }
 
+void CCtrZoom::SetLabelFont(SIZE size) { label_.Attach(MakeSizeLabelFont(size)); }
+
 SIZE CCtrZoom::DrawingSize() const {
   const RECT window = GetWindowRect();
   return SIZE{window.right - window.left - 4, window.bottom - window.top - 4};
@@ -33,6 +35,7 @@ void CCtrZoom::DrawMagnified(HDC dc) {
   const PixelRect& s = parts.source;
   const PixelRect& d = parts.destination;
   ::PatBlt(memory, 0, 0, size.cx, size.cy, BLACKNESS);
+  CSelectObject selectLabel(memory, label_);
   if (frozen_ != nullptr) {
     ::SetStretchBltMode(memory, COLORONCOLOR);
     ::StretchBlt(memory, d.left, d.top, d.Width(), d.Height(), frozen_, s.left, s.top, s.Width(), s.Height(), SRCCOPY);
@@ -62,6 +65,15 @@ CWinCaptureHelper::CWinCaptureHelper(CWnd* overlay) : CDialog(IDD_CAPTURE_MAGNIF
 bool CWinCaptureHelper::OnInitDialog() {
   SetWindowText(L"Clipcam Magnifier");
   zoom_.SubclassDlgItem(IDC_CAPTURE_ZOOM, this);
+  // Placed in pixels rather than by the template's dialog units, which follow the dialog
+  // font and so only roughly the scale.
+  metrics_ = OverlayMetrics::At(GetScale());
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, metrics_.magnifier.width, metrics_.magnifier.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const Rect& zoom = metrics_.zoom;
+  ::SetWindowPos(zoom_, nullptr, zoom.left, zoom.top, zoom.Width(), zoom.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  zoom_.SetFactor(metrics_.zoomFactor);
+  zoom_.SetLabelFont({metrics_.labelFont.width, metrics_.labelFont.height});
   return false;
 }
 
@@ -74,7 +86,7 @@ void CWinCaptureHelper::SetSource(HDC frozen, int screenWidth, int screenHeight)
 bool CWinCaptureHelper::Update(POINT point, bool showPosition) {
   const RECT window = GetWindowRect();
   const MagnifierMove move = PlaceMagnifier({window.left, window.top, window.right, window.bottom}, point.x,
-                                            {screenWidth_, screenHeight_});
+                                            {screenWidth_, screenHeight_}, metrics_.magnifierJump);
   if (move.moved) {
     ::SetWindowPos(m_hWnd, HWND_TOP, move.topLeft.x, move.topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
   }

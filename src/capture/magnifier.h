@@ -1,18 +1,21 @@
 #pragma once
 
+#include "capture/capture_geometry.h"
 #include "framework/controls.h"
 #include "framework/dialog.h"
+#include "framework/gdi.h"
 
-// The magnifier's picture: the frozen screen around the cursor, three times as large, with
-// inverted bands through the magnified cursor pixel.
+// The magnifier's picture: the frozen screen around the cursor, three times as large at
+// 100 % (more at larger scales), with inverted bands through the magnified cursor pixel.
 class CCtrZoom : public CStatic {
  public:
-  static constexpr int kZoomSteps[] = {2, 3, 4, 5, 6, 7, 8, 10, 12, 14};
-  int m_step = 1;
-  int Factor() const { return kZoomSteps[m_step]; }
+  int Factor() const { return factor_; }
+  void SetFactor(int factor) { factor_ = factor > 0 ? factor : 1; }
 
   void SetSource(HDC frozen, int screenWidth, int screenHeight);
   void SetCursor(POINT point, bool showPosition);
+  // The size of the cursor position's label characters (see MakeSizeLabelFont).
+  void SetLabelFont(SIZE size);
   // Draws into any context of the drawing size (the control's paint uses it too).
   void DrawMagnified(HDC dc);
   SIZE DrawingSize() const;
@@ -22,13 +25,16 @@ class CCtrZoom : public CStatic {
 
  private:
   HDC frozen_ = nullptr;  // the overlay's, not owned
+  int factor_ = OverlayMetrics{}.zoomFactor;
+  CFont label_;  // null: the context's own (system) font
   int screenWidth_ = 0;
   int screenHeight_ = 0;
   POINT cursor_{};
   bool showPosition_ = false;
 };
 
-// The magnifier window: follows the mouse from one corner of the screen to the other.
+// The magnifier window: follows the mouse from one corner of the screen to the other. Its
+// size, zoom and label follow the scale of the screen it is on.
 class CWinCaptureHelper : public CDialog {
  public:
   explicit CWinCaptureHelper(CWnd* overlay);
@@ -44,5 +50,6 @@ class CWinCaptureHelper : public CDialog {
  private:
   int screenWidth_ = 0;
   int screenHeight_ = 0;
+  OverlayMetrics metrics_;
   CCtrZoom zoom_;
 };

@@ -1,11 +1,26 @@
 #include "capture/save_dlg.h"
 
+#include "capture/capture_geometry.h"
 #include "capture/capture_ids.h"
-#include "layout/capture_layout.h"
+#include "controls/skin_picture.h"
 #include "layout/resource_ids.h"
 
 namespace {
 RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+
+// A bar picture of the set drawn for the scale, brought to the bar's size when the set was
+// drawn for a larger scale.
+HBITMAP LoadBarPicture(int resource, const OverlayMetrics& metrics) {
+  HBITMAP picture = ::LoadBitmapW(::GetModuleHandleW(nullptr),
+                                  MAKEINTRESOURCEW(PictureSetResource(resource, metrics.pictureSet)));
+  BITMAP facts{};
+  if (picture == nullptr || ::GetObjectW(picture, sizeof facts, &facts) == 0) return picture;
+  if (facts.bmWidth == metrics.bar.width && facts.bmHeight == metrics.bar.height) return picture;
+  HBITMAP resized = ResampleBitmap(picture, metrics.bar.width, metrics.bar.height);
+  if (resized == nullptr) return picture;
+  ::DeleteObject(picture);
+  return resized;
+}
 }  // namespace
 
 SaveBarCaptions SaveBarCaptionsFor(LANGID systemDefaultLanguage) {
@@ -19,16 +34,15 @@ CSaveDlg::~CSaveDlg() = default;
 
 bool CSaveDlg::OnInitDialog() {
   SetWindowText(L"Clipcam Save");
-  HINSTANCE module = ::GetModuleHandleW(nullptr);
-  normal_.Attach(::LoadBitmapW(module, MAKEINTRESOURCEW(kConfirmationBarNormalBitmap)));
-  highlighted_.Attach(::LoadBitmapW(module, MAKEINTRESOURCEW(kConfirmationBarHighlightBitmap)));
+  metrics_ = OverlayMetrics::At(GetScale());
+  normal_.Attach(LoadBarPicture(kConfirmationBarNormalBitmap, metrics_));
+  highlighted_.Attach(LoadBarPicture(kConfirmationBarHighlightBitmap, metrics_));
   // A tool window: the bar never gets a taskbar button.
   ModifyStyleEx(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW);
-  ::SetWindowPos(m_hWnd, HWND_TOPMOST, m_x, m_y, kConfirmationBarSize.width, kConfirmationBarSize.height,
-                 SWP_SHOWWINDOW);
+  ::SetWindowPos(m_hWnd, HWND_TOPMOST, m_x, m_y, metrics_.bar.width, metrics_.bar.height, SWP_SHOWWINDOW);
   const SaveBarCaptions captions = SaveBarCaptionsFor(::GetSystemDefaultLangID());
-  SetUpButton(save_, ToRect(kConfirmationSaveButton), captions.save);
-  SetUpButton(cancel_, ToRect(kConfirmationCancelButton), captions.cancel);
+  SetUpButton(save_, ToRect(metrics_.saveButton), captions.save);
+  SetUpButton(cancel_, ToRect(metrics_.cancelButton), captions.cancel);
   return true;
 }
 
@@ -63,7 +77,7 @@ LRESULT CSaveDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       CPaintDC dc(m_hWnd);
       CMemoryDC picture(dc);
       CSelectObject select(picture, normal_);
-      ::BitBlt(dc, 0, 0, kConfirmationBarSize.width, kConfirmationBarSize.height, picture, 0, 0, SRCCOPY);
+      ::BitBlt(dc, 0, 0, metrics_.bar.width, metrics_.bar.height, picture, 0, 0, SRCCOPY);
       return 0;
     }
     default:

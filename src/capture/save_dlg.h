@@ -1,10 +1,11 @@
 #pragma once
 
+#include "capture/capture_geometry.h"
 #include "controls/bitmap_button.h"
 #include "framework/dialog.h"
 
 // The small Save/Cancel bar beside the selection: OK for Save, Cancel for Cancel (also
-// Enter and Escape, as in any dialog).
+// Enter and Escape, as in any dialog). Drawn at the scale of the screen it is on.
 class CSaveDlg : public CDialog {
  public:
   explicit CSaveDlg(CWnd* owner);
@@ -26,6 +27,7 @@ class CSaveDlg : public CDialog {
 
   CGDIBitmapBtn save_{BitmapButtonVariant::Capture};
   CGDIBitmapBtn cancel_{BitmapButtonVariant::Capture};
+  OverlayMetrics metrics_;
   CBitmap normal_;
   CBitmap highlighted_;
 };

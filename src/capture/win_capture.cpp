@@ -15,6 +15,21 @@ CWinCapture::CWinCapture(CaptureKind kind) : CDialog(IDD_CAPTURE_OVERLAY), kind_
 CWinCapture::~CWinCapture() {
   ReleaseFrozenImage();
   if (m_hWnd != nullptr) DestroyWindow();
+  for (HCURSOR cursor : {pointingHand_, arrow_}) {
+    if (cursor != nullptr) ::DestroyCursor(cursor);
+  }
+}
+
+void CWinCapture::LoadCursors() {
+  HINSTANCE module = ::GetModuleHandleW(nullptr);
+  auto load = [&](int resource) {
+    const int drawn = PictureSetResource(resource, metrics_.pictureSet);
+    auto* cursor = static_cast<HCURSOR>(::LoadImageW(module, MAKEINTRESOURCEW(drawn), IMAGE_CURSOR,
+                                                     metrics_.cursor.width, metrics_.cursor.height, 0));
+    return cursor != nullptr ? cursor : ::LoadCursorW(module, MAKEINTRESOURCEW(resource));
+  };
+  pointingHand_ = load(kPointingHandCursor);
+  arrow_ = load(kArrowCursor);
 }
 
 void CWinCapture::PutBackFrozenBitmap() {
@@ -33,6 +48,11 @@ void CWinCapture::ReleaseFrozenImage() {
 
 bool CWinCapture::OnInitDialog() {
   SetWindowText(L"Clipcam Capture");
+  metrics_ = OverlayMetrics::At(GetScale());
+  windowStyle_.widthFactor = metrics_.windowOutline;
+  regionStyle_.widthFactor = metrics_.regionOutline;
+  labelFont_.Attach(MakeSizeLabelFont({metrics_.labelFont.width, metrics_.labelFont.height}));
+  LoadCursors();
   // Taken before the overlay shows, so none of the tool's own windows is in the tree.
   windows_.Build();
   width_ = ::GetSystemMetrics(SM_CXSCREEN);
@@ -68,6 +88,7 @@ void CWinCapture::KeepOnTop() { ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, width
 
 void CWinCapture::PaintOutline(HDC target, const OutlineStyle& style) {
   CMyMemDC dc(target);
+  CSelectObject selectLabel(dc, labelFont_);
   ::BitBlt(dc, 0, 0, width_, height_, *frozen_, 0, 0, SRCCOPY);
   const COLORREF colour = &style == &regionStyle_ ? regionColour_ : windowColour_;
   DrawOutline(dc, style.label, OutlineShape::Rectangle, style.widthFactor, colour, selection_);
@@ -129,7 +150,7 @@ void CWinCapture::OnMouseMove(POINT point) {
 
 void CWinCapture::Decide() {
   const PixelPoint at = BarPosition({selection_.left, selection_.top, selection_.right, selection_.bottom},
-                                    {width_, height_});
+                                    {width_, height_}, metrics_);
   CSaveDlg bar(this);
   bar.m_x = at.x;
   bar.m_y = at.y;
@@ -221,8 +242,7 @@ LRESULT CWinCapture::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SETCURSOR:
       if (kind_ != CaptureKind::Desktop) {
-        const int id = kind_ == CaptureKind::Window ? kPointingHandCursor : kArrowCursor;
-        ::SetCursor(::LoadCursorW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id)));
+        ::SetCursor(kind_ == CaptureKind::Window ? pointingHand_ : arrow_);
       }
       return TRUE;
     case WM_TIMER:
@@ -230,7 +250,7 @@ LRESULT CWinCapture::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         KillTimer(kDesktopTimer);
         decided_ = true;
         Invalidate();
-        const PixelPoint at = DesktopBarPosition({width_, height_});
+        const PixelPoint at = DesktopBarPosition({width_, height_}, metrics_);
         CSaveDlg bar(this);
         bar.m_x = at.x;
         bar.m_y = at.y;

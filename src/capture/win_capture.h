@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "capture/capture_geometry.h"
 #include "capture/magnifier.h"
 #include "capture/window_helper.h"
 #include "framework/dialog.h"
@@ -42,6 +43,7 @@ class CWinCapture : public CDialog {
   void Decide();
   void PutBackFrozenBitmap();
   void ReleaseFrozenImage();
+  void LoadCursors();
 
   COLORREF windowColour_ = RGB(255, 0, 0);
   COLORREF regionColour_ = RGB(255, 0, 0);
@@ -51,6 +53,12 @@ class CWinCapture : public CDialog {
   OutlineStyle windowStyle_{true, 3};
   OutlineStyle regionStyle_{true, 1};
   bool showMagnifier_ = true;
+  // The screen, the selection and the frozen image are in the screen's pixels; what is
+  // drawn around them follows its scale.
+  OverlayMetrics metrics_;
+  CFont labelFont_;  // null: the system font as it is
+  HCURSOR pointingHand_ = nullptr;
+  HCURSOR arrow_ = nullptr;
   int width_ = 0;
   int height_ = 0;
   CMemoryDC* frozen_ = nullptr;

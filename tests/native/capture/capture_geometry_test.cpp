@@ -1,6 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "capture/capture_geometry.h"
+
+// Layout values compared and printed whole.
+static bool operator==(const Size& a, const Size& b) { return a.width == b.width && a.height == b.height; }
+static bool operator==(const Rect& a, const Rect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+static std::ostream& operator<<(std::ostream& out, const Size& s) { return out << s.width << "x" << s.height; }
+static std::ostream& operator<<(std::ostream& out, const Rect& r) {
+  return out << "{" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "}";
+}
 
 namespace {
 
@@ -33,6 +45,84 @@ TEST(BarPosition, BelowAboveOrInsideTheSelectionAndOnTheScreen) {
   }
   EXPECT_EQ(DesktopBarPosition(kScreen), (PixelPoint{566, 2}));
   EXPECT_EQ(DesktopBarPosition({800, 600}), (PixelPoint{326, 2}));
+}
+
+TEST(OverlayMetrics, EverythingDrawnAroundTheSelectionFollowsTheScale) {
+  struct Case {
+    int dpi;
+    Size bar;
+    Rect cancel;
+    int gap, above, tall, desktop;
+    Size magnifier;
+    Rect zoom;
+    int factor, jump, regionOutline, windowOutline;
+    Size font, cursor;
+    int set;
+  } cases[] = {
+      {96, {154, 29}, {83, 6, 154, 24}, 2, 30, 60, 148, {242, 204}, {2, 2, 238, 200}, 3, 15, 1, 3, {7, 16}, {32, 32}, 100},
+      {120, {193, 36}, {104, 8, 193, 30}, 3, 38, 75, 185, {303, 255}, {3, 3, 298, 250}, 4, 19, 1, 4, {9, 20}, {40, 40}, 125},
+      {144, {231, 44}, {125, 9, 231, 36}, 3, 45, 90, 222, {363, 306}, {3, 3, 357, 300}, 5, 23, 2, 5, {11, 24}, {48, 48}, 150},
+      {168, {270, 51}, {145, 11, 270, 42}, 4, 53, 105, 259, {424, 357}, {4, 4, 417, 350}, 5, 26, 2, 5, {12, 28}, {56, 56}, 200},
+      {192, {308, 58}, {166, 12, 308, 48}, 4, 60, 120, 296, {484, 408}, {4, 4, 476, 400}, 6, 30, 2, 6, {14, 32}, {64, 64}, 200},
+  };
+  for (const Case& c : cases) {
+    const OverlayMetrics m = OverlayMetrics::At(Scale(c.dpi));
+    EXPECT_EQ(m.bar, c.bar) << c.dpi;
+    EXPECT_EQ(m.cancelButton, c.cancel) << c.dpi;
+    EXPECT_EQ(m.barGap, c.gap) << c.dpi;
+    EXPECT_EQ(m.barAbove, c.above) << c.dpi;
+    EXPECT_EQ(m.tallMargin, c.tall) << c.dpi;
+    EXPECT_EQ(m.desktopBarWidth, c.desktop) << c.dpi;
+    EXPECT_EQ(m.magnifier, c.magnifier) << c.dpi;
+    EXPECT_EQ(m.zoom, c.zoom) << c.dpi;
+    EXPECT_EQ(m.zoomFactor, c.factor) << c.dpi;
+    EXPECT_EQ(m.magnifierJump, c.jump) << c.dpi;
+    EXPECT_EQ(m.regionOutline, c.regionOutline) << c.dpi;
+    EXPECT_EQ(m.windowOutline, c.windowOutline) << c.dpi;
+    EXPECT_EQ(m.labelFont, c.font) << c.dpi;
+    EXPECT_EQ(m.cursor, c.cursor) << c.dpi;
+    EXPECT_EQ(m.pictureSet, c.set) << c.dpi;
+    // The bar's buttons stay inside the bar, the picture inside the magnifier's client area.
+    EXPECT_LE(m.cancelButton.right, m.bar.width) << c.dpi;
+    EXPECT_LE(m.saveButton.right, m.cancelButton.left) << c.dpi;
+    EXPECT_LE(m.zoom.right + 2, m.magnifier.width) << c.dpi;
+    EXPECT_LE(m.zoom.bottom + 2, m.magnifier.height) << c.dpi;
+  }
+  // 100 % is the unscaled table.
+  const OverlayMetrics unscaled;
+  const OverlayMetrics at100 = OverlayMetrics::At(Scale());
+  EXPECT_EQ(at100.bar, unscaled.bar);
+  EXPECT_EQ(at100.magnifier, unscaled.magnifier);
+  EXPECT_EQ(at100.zoom, unscaled.zoom);
+  EXPECT_EQ(at100.labelFont, unscaled.labelFont);
+}
+
+TEST(BarPosition, GapsAndBarGrowWithTheScaleTheSelectionDoesNot) {
+  const OverlayMetrics m = OverlayMetrics::At(Scale(144));
+  constexpr ScreenSize kLarge{1920, 1200};
+  struct Case {
+    PixelRect selection;
+    PixelPoint bar;
+  } cases[] = {
+      {{300, 500, 500, 620}, {300, 623}},      // below, 3 pixels down
+      {{100, 1100, 300, 1160}, {100, 1055}},   // above: 45 up
+      {{100, 0, 400, 1120}, {134, 3}},         // within 90 of the screen's height: inside
+      {{1900, 100, 1910, 200}, {1689, 203}},   // the wider bar kept on the screen
+      {{10, 1170, 60, 1190}, {10, 1125}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BarPosition(c.selection, kLarge, m), c.bar) << c.selection.left << "," << c.selection.top;
+  }
+  EXPECT_EQ(DesktopBarPosition(kLarge, m), (PixelPoint{849, 3}));
+}
+
+TEST(PictureSetResource, EachSetHasItsOwnNumbers) {
+  EXPECT_EQ(PictureSetResource(135, 100), 135);
+  EXPECT_EQ(PictureSetResource(145, 100), 145);
+  EXPECT_EQ(PictureSetResource(135, 125), 12535);
+  EXPECT_EQ(PictureSetResource(145, 150), 15045);
+  EXPECT_EQ(PictureSetResource(133, 200), 20033);
+  EXPECT_EQ(PictureSetResource(143, 150), 15043);
 }
 
 TEST(SizeLabel, TextIsOneMoreThanTheSize) {
@@ -98,6 +188,17 @@ TEST(PlaceMagnifier, JumpsAtFifteenPixelsFromItsEdge) {
       EXPECT_EQ(move.topLeft, c.to) << c.window.left << " x " << c.x;
     }
   }
+}
+
+TEST(PlaceMagnifier, JumpsFartherAwayAtLargerScales) {
+  // 363 x 306 at 150 %: it jumps 23 pixels before the cursor reaches it.
+  const PixelRect topLeft{0, 0, 363, 306};
+  const PixelRect bottomRight{917, 718, 1280, 1024};
+  const int jump = OverlayMetrics::At(Scale(144)).magnifierJump;
+  EXPECT_FALSE(PlaceMagnifier(topLeft, 386, kScreen, jump).moved);
+  EXPECT_EQ(PlaceMagnifier(topLeft, 385, kScreen, jump).topLeft, (PixelPoint{917, 718}));
+  EXPECT_FALSE(PlaceMagnifier(bottomRight, 894, kScreen, jump).moved);
+  EXPECT_TRUE(PlaceMagnifier(bottomRight, 895, kScreen, jump).moved);
 }
 
 TEST(MagnifierParts, ClipsAtTheScreenEdgesKeepingTheScale) {
