@@ -47,7 +47,8 @@ LRESULT CMsgBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
       CPaintDC dc(m_hWnd);
       PaintPicture(dc, normal_);
-      DrawSkinText(dc, message_.c_str(), 0, m_textColour, 82, 72, 240, 98, 8);
+      DrawSkinText(dc, message_.c_str(), 0, m_textColour, kMessageBoxText.left, kMessageBoxText.top,
+                   kMessageBoxText.Width(), kMessageBoxText.Height(), kMessageBoxTextPoints);
       DrawSkinText(dc, L"Info", 0, m_textColour, 10, 7, 100, 20, 8);
       return 0;
     }

@@ -13,6 +13,7 @@ inline constexpr SkinFiles kMessageBoxSkins{"skins\\messagebox\\Message_Normal.b
 inline constexpr Rect kMessageBoxClose{301, 0, 329, 25};
 inline constexpr Rect kMessageBoxOk{241, 128, 305, 158};
 inline constexpr Rect kMessageBoxText{82, 72, 82 + 240, 72 + 98};
+inline constexpr float kMessageBoxTextPoints = 8;
 inline constexpr Rect kMessageBoxTitle{10, 7, 10 + 100, 7 + 20};
 inline constexpr CaptionedButton kMessageBoxOkCaption{kMessageBoxOk, StringId::str_OK};
 

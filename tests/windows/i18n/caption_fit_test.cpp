@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <objidl.h>
+#include <gdiplus.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "controls/button_looks.h"
 #include "controls/list_item_data.h"
 #include "dialogs/key_editor_rules.h"
+#include "dialogs/skin_text.h"
 #include "framework/dpi_scale.h"
 #include "i18n/language.h"
 #include "i18n/text_table.h"
@@ -220,6 +223,72 @@ TEST(CaptionFit, EveryTextFitsItsPlaceInEveryLanguageAtEveryScale) {
     for (const Place& place : places) texts += place.texts.size();
     return static_cast<int>(texts * kLanguageCount * kSkinSetPercents.size());
   }());
+}
+
+// The reports and questions of the language files that the message box shows, wrapped by
+// GDI+ into its text rectangle.
+constexpr StringId kMessageBoxTexts[] = {
+    StringId::str_device_prompt,     StringId::str_relate_prompt,     StringId::str_macrolimit,
+    StringId::str_macro_msg,         StringId::str_macro_msg2,        StringId::str_macro_msg3,
+    StringId::str_msg5,              StringId::str_backup_writefailed, StringId::str_backup_unreadable,
+    StringId::str_backup_notbackup,
+};
+
+class GdiplusSession {
+ public:
+  GdiplusSession() {
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&token_, &input, nullptr);
+  }
+  ~GdiplusSession() { Gdiplus::GdiplusShutdown(token_); }
+
+ private:
+  ULONG_PTR token_ = 0;
+};
+
+TEST(CaptionFit, MessagesFitTheMessageBoxInEveryLanguageAtEveryScale) {
+  GdiplusSession gdiplus;
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  int checked = 0;
+  int misfits = 0;
+  for (const LanguageRow& row : LanguageTable()) {
+    ClearTexts();
+    ASSERT_TRUE(LoadLanguageFile(LanguageFilePath(ProgramFolder(), row.index))) << LanguageName(row);
+    for (StringId id : kMessageBoxTexts) {
+      const std::u16string& text = GetText(id);
+      const std::wstring wide(text.begin(), text.end());
+      for (int percent : kSkinSetPercents) {
+        // The box at a scale: its rectangle scaled, its point size drawn at the scale's DPI
+        // (the memory context is a 96-DPI one).
+        const Scale scale = Scale::FromPercent(percent);
+        const Rect box = scale(kMessageBoxText);
+        float width = 0;
+        float height = 0;
+        bool whole = false;
+        ASSERT_TRUE(MeasureSkinText(dc, wide.c_str(), static_cast<float>(box.Width()),
+                                    kMessageBoxTextPoints * static_cast<float>(scale.Factor()), width, height, whole));
+        ++checked;
+        if (!whole || width > box.Width() || height > box.Height()) {
+          ++misfits;
+          std::printf("  message box %-20s %3d %%  needs %.0fx%.0f has %dx%d  %s\n", LanguageName(row).c_str(), percent,
+                      width, height, box.Width(), box.Height(), Utf8(wide).c_str());
+        }
+      }
+    }
+  }
+  // A message far too long for the box is measured as such.
+  std::wstring tooLong;
+  for (int i = 0; i < 60; ++i) tooLong += L"keyboard ";
+  float width = 0;
+  float height = 0;
+  bool whole = false;
+  ASSERT_TRUE(MeasureSkinText(dc, tooLong.c_str(), static_cast<float>(kMessageBoxText.Width()), kMessageBoxTextPoints,
+                              width, height, whole));
+  EXPECT_GT(height, kMessageBoxText.Height());
+  EXPECT_LE(width, kMessageBoxText.Width());
+  ::DeleteDC(dc);
+  std::printf("message box: %d texts x scales checked, %d do not fit\n", checked, misfits);
+  EXPECT_EQ(misfits, 0);
 }
 
 // The measurement itself: a text too long for a place is reported, and the same text fits
