@@ -160,8 +160,8 @@ cairo_surface_t* AdvancedEditorPicture(Look look) {
   const RowGlyph glyphs[] = {RowGlyph::kSound, RowGlyph::kProgram, RowGlyph::kFile, RowGlyph::kFolder};
   for (size_t i = 0; i < kAdvancedRows.size(); ++i) {
     const AdvancedRowLayout& row = kAdvancedRows[i];
-    Rect band{8, std::min(row.selector.top, row.openButton.top) - 1, 368,
-              std::max(row.selector.bottom, row.openButton.bottom) + 1};
+    Rect band{8, std::min({row.selector.top, row.openButton.top, row.label.top}) - 1, 368,
+              std::max({row.selector.bottom, row.openButton.bottom, row.label.bottom}) + 1};
     RectPath(cr, band, 0.5, 4);
     SetColour(cr, i % 2 == 0 ? Rgb{21, 22, 25} : Rgb{18, 19, 22});
     cairo_fill(cr);

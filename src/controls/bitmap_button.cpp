@@ -156,10 +156,12 @@ void CGDIBitmapBtn::DrawItem(DRAWITEMSTRUCT* item) {
   ::BitBlt(composeDC, 0, 0, width, height, pictureDC, 0, 0, SRCCOPY);
   ::SetBkMode(composeDC, TRANSPARENT);
   ::SetTextColor(composeDC, colour);
-  const wchar_t* face = variant_ == BitmapButtonVariant::Config ? L"MS Shell Dlg" : L"Arial";
+  const FontRequest& request = m_captionFont != nullptr                     ? *m_captionFont
+                               : variant_ == BitmapButtonVariant::Config ? kCaptionFont
+                                                                         : kCaptureCaptionFont;
   // Caption rectangle and offsets are 100 % values like every layout value.
   const CDpiScale scale = GetScale();
-  CFont font(scale.MakeFont(14, 300, face, DEFAULT_CHARSET, DEFAULT_QUALITY, FF_SWISS));
+  CFont font(scale.MakeFont(request));
   CSelectObject selectFont(composeDC, font);
   SIZE extent{};
   ::GetTextExtentPoint32W(composeDC, caption_.c_str(), static_cast<int>(caption_.size()), &extent);

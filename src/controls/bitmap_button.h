@@ -35,6 +35,8 @@ class CGDIBitmapBtn : public CButton {
   int m_ownCaptionRect = 0;
   RECT m_captionRect{};
   UINT m_captionAlign = DT_CENTER;
+  // The caption's font; nullptr: the variant's usual one.
+  const FontRequest* m_captionFont = nullptr;
   int m_hover = 0;
   COLORREF m_hoverColour;
   COLORREF m_normalColour;

@@ -14,7 +14,7 @@ namespace {
 CListBoxEx* g_editingList = nullptr;
 WNDPROC g_editorPreviousProc = nullptr;
 
-constexpr UINT kDrawTextFlags = 0x8134;  // left, vertically centred, single line, word break, no clip, end ellipsis
+constexpr UINT kDrawTextFlags = kListRowFlags;
 
 struct RowPictureFiles {
   int itemType;
@@ -74,8 +74,7 @@ CListBoxEx::CListBoxEx()
     : textColour_(::GetSysColor(COLOR_WINDOWTEXT)),
       selectedTextColour_(::GetSysColor(COLOR_HIGHLIGHTTEXT)),
       selectedFillColour_(::GetSysColor(COLOR_HIGHLIGHT)) {
-  font_.Attach(::CreateFontW(14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"MS Shell Dlg"));
+  font_.Attach(CDpiScale().MakeFont(kListRowFont));
   background_.Attach(::CreateSolidBrush(::GetSysColor(COLOR_WINDOW)));
   disabledBackground_.Attach(::CreateSolidBrush(::GetSysColor(COLOR_INACTIVEBORDER)));
   m_skinFolder = ProgramFolder();

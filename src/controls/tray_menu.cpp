@@ -1,6 +1,7 @@
 #include "controls/tray_menu.h"
 
 #include "framework/gdi.h"
+#include "layout/main_window_layout.h"
 
 namespace {
 
@@ -13,8 +14,8 @@ void DrawIcon16(HDC dc, int resourceId, int x, int y) {
 }  // namespace
 
 void CTavixMenu::MeasureItem(MEASUREITEMSTRUCT* item) {
-  item->itemWidth = 75;
-  item->itemHeight = 22;
+  item->itemWidth = kTrayMenuItemSize.width;
+  item->itemHeight = kTrayMenuItemSize.height;
 }
 
 void CTavixMenu::DrawItem(DRAWITEMSTRUCT* item) {
@@ -41,11 +42,10 @@ void CTavixMenu::DrawItem(DRAWITEMSTRUCT* item) {
     ::FillRect(dc, &text, textBrush);
     DrawIcon16(dc, data->normalIcon, r.left + 3, r.top + 3);
   }
-  CFont font(::CreateFontW(14, 0, 0, 0, 500, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"MS Shell Dlg"));
+  CFont font(CDpiScale().MakeFont(kTrayMenuFont));
   CSelectObject selectFont(dc, font);
   const COLORREF previous = ::SetTextColor(dc, highlighted ? RGB(0, 60, 145) : RGB(0, 0, 0));
-  RECT caption{r.left + 33, r.top, r.right, r.bottom};
-  ::DrawTextW(dc, data->caption.c_str(), -1, &caption, 0x8135);
+  RECT caption{r.left + kTrayMenuCaptionRect.left, r.top, r.right, r.bottom};
+  ::DrawTextW(dc, data->caption.c_str(), -1, &caption, kTrayMenuCaptionFlags);
   ::SetTextColor(dc, previous);
 }

@@ -16,8 +16,6 @@ constexpr UINT kPathFieldId = 1211;
 constexpr UINT kOpenButtonId = 1221;
 constexpr COLORREF kLabelColour = RGB(88, 95, 105);
 
-constexpr StringId kRowLabels[CDlgAdvance::kRowCount] = {StringId::str_advanced_sound, StringId::str_advanced_exe,
-                                                         StringId::str_advanced_file, StringId::str_advanced_dir};
 
 // The file choosers of the first three rows. Filters are "description\0pattern\0\0".
 struct FileChooser {
@@ -42,7 +40,7 @@ CDlgAdvance::CDlgAdvance(CWnd* parent, KeySettingResult& result)
     : CEditorPage(IDD_KEY_EDITOR_ADVANCED, parent, result, kAdvancedEditorSkins, L"TavixZ91KbAdvanceDlg") {}
 
 void CDlgAdvance::CreateControls() {
-  const std::wstring open = WideText(GetText(StringId::str_advanced_open));
+  const std::wstring open = WideText(GetText(kAdvancedOpenCaption));
   const std::wstring noPath = WideText(GetText(StringId::str_msg7));
   for (int i = 0; i < kRowCount; ++i) {
     const AdvancedRowLayout& layout = kAdvancedRows[static_cast<std::size_t>(i)];
@@ -60,14 +58,15 @@ void CDlgAdvance::CreateControls() {
     field.SetCaption(L"", 4, 0);
     field.SetToolTipText(noPath.c_str(), true);
     make(openButtons_[static_cast<std::size_t>(i)], layout.openButton, kOpenButtonId);
+    openButtons_[static_cast<std::size_t>(i)].m_captionFont = kAdvancedOpenFont;
     openButtons_[static_cast<std::size_t>(i)].SetCaption(open.c_str(), 0, 0);
   }
 }
 
 void CDlgAdvance::PaintOver(HDC dc) {
   for (int i = 0; i < kRowCount; ++i) {
-    DrawEditorText(dc, WideText(GetText(kRowLabels[i])), kAdvancedRows[static_cast<std::size_t>(i)].label,
-                   kLabelColour);
+    DrawEditorText(dc, WideText(GetText(kAdvancedRowTexts[static_cast<std::size_t>(i)])),
+                   kAdvancedRows[static_cast<std::size_t>(i)].label, kLabelColour, kAdvancedRowFlags, *kAdvancedRowFont);
   }
 }
 

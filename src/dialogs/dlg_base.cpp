@@ -14,7 +14,7 @@ CDlgBase::CDlgBase(CWnd* parent, KeySettingResult& result)
     : CEditorPage(IDD_KEY_EDITOR_BASE, parent, result, kBaseEditorSkins, L"TavixZ91KbBaseDlg") {}
 
 void CDlgBase::CreateControls() {
-  list_.SetRowHeight(16);
+  list_.SetRowHeight(kBaseListRowHeight);
   list_.SetBackgroundColour(RGB(15, 15, 15));
   list_.SetTextColours(RGB(83, 92, 107), RGB(150, 150, 150), RGB(37, 37, 37));
   list_.Create(kFunctionListStyle, GetScale().ToRECT(kEditorFunctionList), this, kBaseListId);

@@ -3,21 +3,23 @@
 #include "controls/skin_picture.h"
 #include "framework/app.h"
 
-HFONT CreateEditorFont(const CDpiScale& scale) {
-  return scale.MakeFont(14, 300, L"MS Shell Dlg", DEFAULT_CHARSET, DEFAULT_QUALITY, FF_SWISS);
-}
+HFONT CreateEditorFont(const CDpiScale& scale) { return scale.MakeFont(kCaptionFont); }
 
-void DrawEditorText(HDC dc, const std::wstring& text, const Rect& rect, COLORREF colour, UINT flags) {
+void DrawEditorText(HDC dc, const std::wstring& text, const Rect& rect, COLORREF colour, UINT flags,
+                    const FontRequest& request) {
   // The scale of the window painted into (the system's for a memory context).
   const CDpiScale scale(Scale(SystemDpiForWindow(::WindowFromDC(dc))));
-  CFont font(CreateEditorFont(scale));
+  CFont font(scale.MakeFont(request));
   CSelectObject useFont(dc, font);
   const int previousMode = ::SetBkMode(dc, TRANSPARENT);
   const COLORREF previousColour = ::SetTextColor(dc, colour);
-  RECT at = scale.ToRECT(rect);
-  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &at, flags);
+  DrawTextCentredBlock(dc, text.c_str(), static_cast<int>(text.size()), scale.ToRECT(rect), flags);
   ::SetTextColor(dc, previousColour);
   ::SetBkMode(dc, previousMode);
+}
+
+void DrawEditorText(HDC dc, const std::wstring& text, const TextPlace& place, COLORREF colour) {
+  DrawEditorText(dc, text, place.rect, colour, place.flags, *place.font);
 }
 
 std::wstring WideText(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }

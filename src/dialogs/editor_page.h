@@ -6,6 +6,7 @@
 #include "framework/dialog.h"
 #include "framework/gdi.h"
 #include "layout/geometry.h"
+#include "layout/text_layout.h"
 
 // What the four key-function editors share: a borderless child dialog from its
 // own empty template, three skin pictures (normal = background, down, over) from files
@@ -37,10 +38,12 @@ class CEditorPage : public CDialog {
   const wchar_t* windowText_;
 };
 
-// The font of the editors' and the dialog's own texts: height 14, weight 300, "MS Shell Dlg".
+// The font of the editors' and the dialog's own texts.
 HFONT CreateEditorFont(const CDpiScale& scale);
-// Draws a text transparently with that font, in a layout rectangle at the scale of the
-// window the context paints.
-void DrawEditorText(HDC dc, const std::wstring& text, const Rect& rect, COLORREF colour, UINT flags = 0x8134);
+// Draws a text transparently, in a layout rectangle at the scale of the window the context
+// paints.
+void DrawEditorText(HDC dc, const std::wstring& text, const Rect& rect, COLORREF colour, UINT flags = kLeftTextFlags,
+                    const FontRequest& font = kCaptionFont);
+void DrawEditorText(HDC dc, const std::wstring& text, const TextPlace& place, COLORREF colour);
 std::wstring WideText(std::u16string_view text);
 RECT ToRect(const Rect& rect);

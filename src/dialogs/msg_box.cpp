@@ -5,6 +5,7 @@
 #include "dialogs/skin_text.h"
 #include "framework/app.h"
 #include "i18n/text_table.h"
+#include "layout/dialog_layout.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ bool CMsgBox::OnInitDialog() {
                     kCloseRect.bottom);
   ok_.Create(kOkRect, this, IDOK);
   ok_.SetBitmaps(normal_, over_, down_, normal_, kOkRect.left, kOkRect.top, kOkRect.right, kOkRect.bottom);
-  ok_.SetCaption(Wide(GetText(StringId::str_OK)), 0, 0);
+  ok_.m_captionFont = kMessageBoxOkCaption.font;
+  ok_.SetCaption(Wide(GetText(kMessageBoxOkCaption.caption)), 0, 0);
   ok_.Invalidate();
   return true;
 }
@@ -45,7 +47,8 @@ LRESULT CMsgBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
       CPaintDC dc(m_hWnd);
       PaintPicture(dc, normal_);
-      DrawSkinText(dc, message_.c_str(), 0, m_textColour, 82, 72, 240, 98, 8);
+      DrawSkinText(dc, message_.c_str(), 0, m_textColour, kMessageBoxText.left, kMessageBoxText.top,
+                   kMessageBoxText.Width(), kMessageBoxText.Height(), kMessageBoxTextPoints);
       DrawSkinText(dc, L"Info", 0, m_textColour, 10, 7, 100, 20, 8);
       return 0;
     }

@@ -45,13 +45,6 @@ std::u16string MacroNameOf(uint32_t id) {
   return MacroRecordView(*record).Name();
 }
 
-struct ButtonPlace {
-  Rect rect;
-  StringId caption;
-  bool hasCaption;
-  bool selectable;
-};
-
 }  // namespace
 
 CSettingDlg::CSettingDlg(CWnd* parent) : CDialog(IDD_KEY_SETTING, parent) {}
@@ -93,23 +86,15 @@ bool CSettingDlg::OnInitDialog() {
 }
 
 void CSettingDlg::CreateButtons() {
-  const ButtonPlace places[kButtonCount] = {
-      {kKeySettingClose, StringId::str_OK, false, false},
-      {kKeySettingOk, StringId::str_OK, true, false},
-      {kKeySettingRestore, StringId::str_restore, true, false},
-      {kKeySettingPageButtons[kSingleComboPage], StringId::str_singlecomb, true, true},
-      {kKeySettingPageButtons[kMacroSetPage], StringId::str_macro_set, true, true},
-      {kKeySettingPageButtons[kBasePage], StringId::str_base, true, true},
-      {kKeySettingPageButtons[kAdvancedPage], StringId::str_advanced, true, true},
-      {kKeySettingDisable, StringId::str_disable, false, true},
-  };
+  static_assert(kKeySettingButtonPlaces.size() == kButtonCount);
   for (int i = 0; i < kButtonCount; ++i) {
-    const ButtonPlace& place = places[i];
+    const KeySettingButtonPlace& place = kKeySettingButtonPlaces[static_cast<std::size_t>(i)];
     CGDIBitmapBtn& button = buttons_[static_cast<std::size_t>(i)];
-    const RECT r = GetScale().ToRECT(place.rect);
+    const RECT r = GetScale().ToRECT(place.button.rect);
     button.Create(r, this, kFirstButtonId + static_cast<UINT>(i));
     button.SetBitmaps(normal_, over_, down_, normal_, r.left, r.top, r.right, r.bottom);
-    if (place.hasCaption) button.SetCaption(WideText(GetText(place.caption)).c_str(), 0, 0);
+    button.m_captionFont = place.button.font;
+    if (place.hasCaption) button.SetCaption(WideText(GetText(place.button.caption)).c_str(), 0, 0);
     button.m_selectable = place.selectable ? 1 : 0;
   }
 }
@@ -245,10 +230,12 @@ bool CSettingDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CSettingDlg::Paint(HDC dc) {
   PaintPicture(dc, normal_);
-  DrawEditorText(dc, WideText(GetText(StringId::str_buttonedit)), kKeySettingTitleText, kTitleColour, 0x8135);
-  DrawEditorText(dc, WideText(GetText(StringId::str_buttondefault)) + currentFunction_,
-                 kKeySettingCurrentFunctionText, kTextColour);
-  DrawEditorText(dc, WideText(GetText(StringId::str_disable)), kKeySettingDisableLabel, kTextColour);
+  const TextPlace& title = kKeySettingTexts[kKeySettingTitle];
+  const TextPlace& function = kKeySettingTexts[kKeySettingCurrentFunction];
+  const TextPlace& disable = kKeySettingTexts[kKeySettingDisableText];
+  DrawEditorText(dc, WideText(GetText(title.text)), title, kTitleColour);
+  DrawEditorText(dc, WideText(GetText(function.text)) + currentFunction_, function, kTextColour);
+  DrawEditorText(dc, WideText(GetText(disable.text)), disable, kTextColour);
 }
 
 LRESULT CSettingDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

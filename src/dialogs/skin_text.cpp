@@ -40,21 +40,52 @@ const Gdiplus::FontFamily* GenericSansSerif() {
 
 }  // namespace
 
-void DrawSkinText(HDC dc, const wchar_t* text, int alignment, unsigned colour, float x, float y, float width,
-                  float height, float points, const wchar_t* familyName) {
-  if (dc == nullptr || text == nullptr) return;
+namespace {
+
+// The named family where GDI+ knows it, else the generic sans-serif one.
+std::unique_ptr<Gdiplus::Font> MakeSkinFont(float points, const wchar_t* familyName) {
   std::unique_ptr<Gdiplus::FontFamily> named;
   const Gdiplus::FontFamily* family = GenericSansSerif();
   if (familyName != nullptr) {
     named = std::make_unique<Gdiplus::FontFamily>(familyName);
     if (named->GetLastStatus() == Gdiplus::Ok) family = named.get();
   }
-  std::unique_ptr<Gdiplus::Font> font =
-      std::make_unique<Gdiplus::Font>(family, points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
-  if (font->GetLastStatus() != Gdiplus::Ok) {
+  if (family == nullptr) return nullptr;
+  auto font = std::make_unique<Gdiplus::Font>(family, points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+  if (font->GetLastStatus() != Gdiplus::Ok && GenericSansSerif() != nullptr) {
     font = std::make_unique<Gdiplus::Font>(GenericSansSerif(), points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
   }
-  if (family == nullptr || font->GetLastStatus() != Gdiplus::Ok) return;
+  if (font->GetLastStatus() != Gdiplus::Ok) return nullptr;
+  return font;
+}
+
+}  // namespace
+
+bool MeasureSkinText(HDC dc, const wchar_t* text, float width, float points, float& neededWidth, float& neededHeight,
+                     bool& whole, const wchar_t* familyName) {
+  if (dc == nullptr || text == nullptr) return false;
+  const std::unique_ptr<Gdiplus::Font> font = MakeSkinFont(points, familyName);
+  if (!font) return false;
+  Gdiplus::Graphics graphics(dc);
+  Gdiplus::StringFormat format;
+  Gdiplus::RectF bounds;
+  INT fitted = 0;
+  INT lines = 0;
+  // Unlimited height: the height the wrapped lines need; a word wider than the width is
+  // broken inside, which the caller sees as a width at the limit and judges by whole.
+  const Gdiplus::RectF layout(0, 0, width, 100000.0f);
+  if (graphics.MeasureString(text, -1, font.get(), layout, &format, &bounds, &fitted, &lines) != Gdiplus::Ok) return false;
+  neededWidth = bounds.Width;
+  neededHeight = bounds.Height;
+  whole = fitted == static_cast<INT>(wcslen(text));
+  return true;
+}
+
+void DrawSkinText(HDC dc, const wchar_t* text, int alignment, unsigned colour, float x, float y, float width,
+                  float height, float points, const wchar_t* familyName) {
+  if (dc == nullptr || text == nullptr) return;
+  const std::unique_ptr<Gdiplus::Font> font = MakeSkinFont(points, familyName);
+  if (!font) return;
   Gdiplus::Graphics graphics(dc);
   Gdiplus::StringFormat format;
   format.SetAlignment(alignment == 1   ? Gdiplus::StringAlignmentCenter

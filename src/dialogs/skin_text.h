@@ -8,6 +8,11 @@
 void DrawSkinText(HDC dc, const wchar_t* text, int alignment, unsigned colour, float x, float y, float width,
                   float height, float points, const wchar_t* familyName = L"MS Shell Dlg");
 
+// The size a text needs when DrawSkinText wraps it into a width, in the context's pixels;
+// whole is false when not every character fits. False when GDI+ cannot measure.
+bool MeasureSkinText(HDC dc, const wchar_t* text, float width, float points, float& neededWidth, float& neededHeight,
+                     bool& whole, const wchar_t* familyName = L"MS Shell Dlg");
+
 // Moving a window by dragging its surface: a left-button press on it becomes a press on
 // the caption. point: the press in client coordinates, as WM_LBUTTONDOWN gives it.
 void BeginDragMove(HWND window, LPARAM point);

@@ -51,8 +51,7 @@ std::wstring Widen(const char* text) { return std::wstring(text, text + std::cha
 
 RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
-constexpr std::array<StringId, kSupportButtonCount> kCaptions = {
-    StringId::str_visit_tavix, StringId::str_restore, StringId::str_emport, StringId::str_export};
+constexpr const std::array<CaptionedButton, kSupportButtonCount>& kCaptions = kSupportButtonCaptions;
 
 }  // namespace
 
@@ -90,7 +89,8 @@ void CDlgSupport::CreateButtons() {
     CGDIBitmapBtn& button = buttons_[static_cast<std::size_t>(i)];
     button.Create(rect, this, kFirstButtonId + static_cast<UINT>(i));
     button.SetBitmaps(normal_, over_, down_, normal_, rect.left, rect.top, rect.right, rect.bottom);
-    button.SetCaption(Wide(GetText(kCaptions[static_cast<std::size_t>(i)])), 0, 0);
+    button.m_captionFont = kCaptions[static_cast<std::size_t>(i)].font;
+    button.SetCaption(Wide(GetText(kCaptions[static_cast<std::size_t>(i)].caption)), 0, 0);
   }
   // The buttons keep their own copies; only the background is painted from here on.
   down_.DeleteObject();
@@ -101,7 +101,7 @@ void CDlgSupport::ApplyLanguage() {
   for (int i = 0; i < kSupportButtonCount; ++i) {
     CGDIBitmapBtn& button = buttons_[static_cast<std::size_t>(i)];
     if (button.m_hWnd == nullptr) continue;
-    button.SetCaption(Wide(GetText(kCaptions[static_cast<std::size_t>(i)])), 0, 0);
+    button.SetCaption(Wide(GetText(kCaptions[static_cast<std::size_t>(i)].caption)), 0, 0);
     button.Invalidate();
   }
 }

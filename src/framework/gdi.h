@@ -124,3 +124,15 @@ inline bool CDibSection::Create(int w, int h) {
   height = bitmap ? h : 0;
   return static_cast<bool>(bitmap);
 }
+
+// DrawTextW that also centres a word-wrapped block vertically when DT_VCENTER asks for it
+// (DrawTextW itself centres single lines only).
+inline int DrawTextCentredBlock(HDC dc, const wchar_t* text, int length, RECT rect, UINT flags) {
+  if ((flags & DT_VCENTER) != 0 && (flags & DT_SINGLELINE) == 0) {
+    RECT block = rect;
+    ::DrawTextW(dc, text, length, &block, (flags & ~DT_VCENTER) | DT_CALCRECT);
+    const LONG spare = (rect.bottom - rect.top) - (block.bottom - block.top);
+    if (spare > 0) rect.top += spare / 2;
+  }
+  return ::DrawTextW(dc, text, length, &rect, flags);
+}

@@ -22,7 +22,7 @@ constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | L
 constexpr COLORREF kEditText = RGB(23, 148, 195);
 constexpr COLORREF kEditBack = RGB(15, 15, 15);
 constexpr COLORREF kLabelColour = RGB(160, 175, 190);
-constexpr UINT kLabelFlags = 0x8134;
+constexpr UINT kLabelFlags = kLeftTextFlags;
 
 // The last key event a recording added: kept for the whole run, so a recording that starts
 // with the key that ended the previous one does not take its auto-repeat.
@@ -76,9 +76,8 @@ std::u16string U16(std::wstring_view text) { return std::u16string(text.begin(),
 MacroStore* Store() { return TheAppState().macroStore; }
 HookLibrary& Hook() { return TheHookLibrary(); }
 
-void DrawLabel(HDC dc, const std::wstring& text, const Rect& rect) {
-  RECT r = ToRect(rect);
-  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, kLabelFlags);
+void DrawLabel(HDC dc, const std::wstring& text, const Rect& rect, UINT flags = kLabelFlags) {
+  DrawTextCentredBlock(dc, text.c_str(), static_cast<int>(text.size()), ToRect(rect), flags);
 }
 
 }  // namespace
@@ -119,14 +118,14 @@ bool CMacroDlg::OnInitDialog() {
   pressed_.Attach(::LoadBitmapW(module, MAKEINTRESOURCEW(kMacroPagePressedBitmap)));
   scrollSkin_.Attach(::LoadBitmapW(module, MAKEINTRESOURCEW(kScrollBarSkinBitmap)));
   editBrush_.Attach(::CreateSolidBrush(kEditBack));
-  labelFont_.Attach(::CreateFontW(14, 0, 0, 0, 300, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Shell Dlg"));
+  labelFont_.Attach(CDpiScale().MakeFont(*kMacroLabelFont));
 
   // Centred on the parent, as a page of its picture's size; the keyboard page then puts it in place.
   CenterOver(GetParent(), kMacroPageSize.width, kMacroPageSize.height, SWP_NOZORDER | SWP_NOACTIVATE);
 
   CreateButton(record_, kMacroRecordButton, kRecordId, normal_, hover_, pressed_);
-  record_.SetCaption(Text(StringId::str_macro_start), 0, 0);
+  record_.m_captionFont = kMacroRecordCaption.font;
+  record_.SetCaption(Text(kMacroRecordCaption.caption), 0, 0);
   CreateButton(newMacro_, kMacroNewButton, kNewMacroId, normal_, hover_, pressed_);
   CreateButton(deleteMacro_, kMacroDeleteButton, kDeleteMacroId, normal_, hover_, pressed_);
   CreateButton(insert_, kMacroInsertButton, kInsertId, normal_, hover_, pressed_);
@@ -137,7 +136,8 @@ bool CMacroDlg::OnInitDialog() {
   pauseToggle_.m_ownCaptionRect = 1;
   pauseToggle_.m_captionRect = ToRect(kMacroPauseToggleCaption);
   pauseToggle_.m_captionAlign = DT_LEFT;
-  pauseToggle_.SetCaption(Text(StringId::str_macro_insert1), 0, 0);
+  pauseToggle_.m_captionFont = kMacroPauseToggleCaptioned.font;
+  pauseToggle_.SetCaption(Text(kMacroPauseToggleCaptioned.caption), 0, 0);
   CreateButton(keyChoice_, kMacroKeyChoice, kKeyChoiceId, normal_, hover_, pressed_);
   keyChoice_.m_selectable = 1;
   keyChoice_.ShowWindow(SW_HIDE);
@@ -145,7 +145,8 @@ bool CMacroDlg::OnInitDialog() {
   pauseChoice_.m_selectable = 1;
   pauseChoice_.ShowWindow(SW_HIDE);
   CreateButton(ok_, kMacroOkButton, kOkId, normal_, normal_, pressed_);
-  ok_.SetCaption(Text(StringId::str_OK), 0, 0);
+  ok_.m_captionFont = kMacroOkCaption.font;
+  ok_.SetCaption(Text(kMacroOkCaption.caption), 0, 0);
   ok_.ShowWindow(SW_HIDE);
   CreateButton(upperCover_, kMacroUpperCover, kUpperCoverId, hover_, hover_, hover_);
   upperCover_.SetBitmaps(hover_, hover_, hover_, hover_, kMacroUpperCover.left, kMacroUpperCover.top,
@@ -262,7 +263,7 @@ void CMacroDlg::SetStatus(const std::wstring& text) {
 }
 
 void CMacroDlg::EndRecording(bool save) {
-  record_.SetCaption(Text(StringId::str_macro_start), 0, 0);
+  record_.SetCaption(Text(kMacroRecordCaption.caption), 0, 0);
   record_.Invalidate(false);
   Hook().StopCapture(true);
   if (save) Save();
@@ -290,7 +291,7 @@ void CMacroDlg::OnRecord() {
   }
   // The keys belong to the recording from now on: a panel that captures one would take them.
   if (PanelOpen()) ClosePanels();
-  record_.SetCaption(Text(StringId::str_macro_end), 0, 0);
+  record_.SetCaption(Text(kMacroStopCaption.caption), 0, 0);
   record_.Invalidate(false);
   events_.ResetContent();
   recorder_.Start();
@@ -411,7 +412,7 @@ void CMacroDlg::OnKeyChoice() {
   keyChoice_.SetCheck(1);
   pauseChoice_.SetCheck(0);
   OpenValuePanel(false);
-  SetStatus(Text(StringId::str_macro_editor));
+  SetStatus(Text(kMacroStatusTexts[0].text));
   Hook().StartCapture(m_hWnd);
   captureMode_ = true;
 }
@@ -422,7 +423,7 @@ void CMacroDlg::OnPauseChoice() {
   pauseChoice_.SetCheck(1);
   keyChoice_.SetCheck(0);
   OpenValuePanel(true);
-  SetStatus(Text(StringId::str_macro_del));
+  SetStatus(Text(kMacroStatusTexts[1].text));
   Hook().SetHookStatus(false);
   captureMode_ = false;
 }
@@ -450,7 +451,7 @@ void CMacroDlg::OnModify() {
   EndKeyCapture();  // a key choice was capturing; the digits typed now are no key
   CloseInsertPanel();
   OpenValuePanel(true);
-  SetStatus(Text(StringId::str_macro_editor));
+  SetStatus(Text(kMacroStatusTexts[0].text));
   const int row = events_.GetCurSel();
   if (row < 0) return;
   const int type = static_cast<int>(events_.GetItemData(row) >> 24);
@@ -593,10 +594,8 @@ void CMacroDlg::Paint() {
   CSelectObject font(dc, labelFont_);
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, kLabelColour);
-  DrawLabel(dc, Wide(GetText(StringId::str_macro_loop)), kMacroLoopLabel);
-  DrawLabel(dc, Wide(GetText(StringId::str_macro_insert3)), kMacroKeyChoiceLabel);
-  DrawLabel(dc, Wide(GetText(StringId::str_macro_insert4)), kMacroPauseChoiceLabel);
-  if (!status_.empty()) DrawLabel(dc, status_, kMacroStatusText);
+  for (const TextPlace& label : kMacroLabels) DrawLabel(dc, Wide(GetText(label.text)), label.rect);
+  if (!status_.empty()) DrawLabel(dc, status_, kMacroStatusText, kMacroStatusTexts[0].flags);
 }
 
 LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -61,16 +61,14 @@ void CTabButton::DrawItem(DRAWITEMSTRUCT* item) {
   if (caption_.empty()) return;
   RECT client = GetClientRect();
   const CDpiScale scale = GetScale();
-  // The slanted edges take some of the box; keep the text inside the straight part.
-  client.left += scale(18);
-  client.right -= scale(18);
+  client.left += scale(kMainTabCaptionInset);
+  client.right -= scale(kMainTabCaptionInset);
   ::SetBkMode(item->hDC, TRANSPARENT);
   const bool lit = m_selected != 0 || m_hover != 0;
   ::SetTextColor(item->hDC, m_selected != 0 ? RGB(255, 255, 255) : lit ? RGB(214, 226, 238) : RGB(138, 150, 164));
-  CFont font(scale.MakeFont(-15, m_selected != 0 ? FW_BOLD : FW_SEMIBOLD, L"MS Shell Dlg", DEFAULT_CHARSET,
-                              CLEARTYPE_QUALITY, FF_SWISS));
+  CFont font(scale.MakeFont(m_selected != 0 ? kMainTabSelectedFont : kMainTabFont));
   CSelectObject select(item->hDC, font);
-  ::DrawTextW(item->hDC, caption_.c_str(), -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+  ::DrawTextW(item->hDC, caption_.c_str(), -1, &client, kMainTabCaptionFlags);
 }
 
 CTavixZ91KbConfigDlg::CTavixZ91KbConfigDlg() : CDialog(IDD_MAIN_WINDOW) {}
@@ -198,9 +196,7 @@ void CTavixZ91KbConfigDlg::OnScaleChanged() {
 }
 
 void CTavixZ91KbConfigDlg::CaptionTabs() {
-  const StringId captions[kMainTabCount] = {StringId::str_keyboard, StringId::str_light, StringId::str_macro,
-                                            StringId::str_support};
-  for (std::size_t i = 0; i < tabs_.size(); ++i) tabs_[i].SetCaption(Text(captions[i]));
+  for (std::size_t i = 0; i < tabs_.size(); ++i) tabs_[i].SetCaption(Text(kMainTabCaptions[i]));
 }
 
 void CTavixZ91KbConfigDlg::StartUpdater() {
@@ -254,8 +250,8 @@ void CTavixZ91KbConfigDlg::SelectTab(MainTab tab) {
 void CTavixZ91KbConfigDlg::TrackTrayMenu() {
   ::SetForegroundWindow(m_hWnd);
   TrayMenuItem configuration{kTrayConfigurationIconResource, kTrayConfigurationIconResource,
-                             Text(StringId::str_configuration)};
-  TrayMenuItem exit{kTrayExitIconResource, kTrayExitIconResource, Text(StringId::str_exit)};
+                             Text(kTrayMenuCaptions[kTrayConfigurationEntry])};
+  TrayMenuItem exit{kTrayExitIconResource, kTrayExitIconResource, Text(kTrayMenuCaptions[kTrayExitEntry])};
   CTavixMenu menu;
   if (!menu.CreatePopupMenu()) return;
   menu.AppendItem(kCommandConfiguration, &configuration);

@@ -56,7 +56,7 @@ from shell_e2e import check, kv, probe, reg, wait, window, xdo  # noqa: E402
 
 # Support page buttons (support page pixels) and where the page sits in the keyboard page.
 SUPPORT_ORIGIN = (14, 2)
-SUPPORT_RESTORE = (781, 388, 875, 420)
+SUPPORT_RESTORE = (779, 388, 875, 420)
 SUPPORT_IMPORT = (132, 387, 224, 421)
 SUPPORT_EXPORT = (232, 388, 324, 420)
 MESSAGE_BOX_OK = (241, 128, 305, 158)

@@ -38,12 +38,12 @@ G5 = (5, (297, 62, 322, 75))  # inside the G5 outline
 # Key setting dialog pixels (client = window: the dialog has no frame).
 CLOSE = (397, 12)
 OK = (354, 271)
-RESTORE = (276, 271)
+RESTORE = (265, 271)
 TABS = {"combo": (55, 50), "macro": (159, 50), "basic": (255, 50), "advanced": (358, 50)}
 DISABLE = (32, 267)
 EDITOR = (21, 74)  # the editors' place; their own pixels follow
 BASE_ROW_HEIGHT = 16
-ADVANCED_OPEN = [(311, 44), (311, 70), (311, 97), (311, 124)]  # the rows' choose buttons, editor pixels
+ADVANCED_OPEN = [(301, 28), (301, 64), (301, 100), (301, 136)]  # the rows' choose buttons, editor pixels
 
 FACTORY_A = None  # read from the first run's Matrix
 

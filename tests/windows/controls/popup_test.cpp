@@ -5,6 +5,7 @@
 
 #include "controls/popup.h"
 #include "controls/tray_menu.h"
+#include "layout/main_window_layout.h"
 #include "window_test_support.h"
 
 namespace {
@@ -144,8 +145,9 @@ TEST(TrayMenu, MeasuresAndDrawsItsItems) {
   CTavixMenu menu;
   MEASUREITEMSTRUCT measure{};
   menu.MeasureItem(&measure);
-  EXPECT_EQ(measure.itemWidth, 75u);
-  EXPECT_EQ(measure.itemHeight, 22u);
+  // The size the layout gives, wide enough for the longest caption of the language files.
+  EXPECT_EQ(measure.itemWidth, static_cast<UINT>(kTrayMenuItemSize.width));
+  EXPECT_EQ(measure.itemHeight, static_cast<UINT>(kTrayMenuItemSize.height));
 
   TrayMenuItem item{0, 0, L"Exit"};
   for (bool highlighted : {false, true}) {
