@@ -5,11 +5,11 @@
 #include "dialogs/skin_text.h"
 #include "framework/app.h"
 #include "i18n/text_table.h"
+#include "layout/dialog_layout.h"
 
 namespace {
 
-constexpr RECT kCloseRect{301, 0, 329, 25};
-constexpr RECT kOkRect{241, 128, 305, 158};
+constexpr float kTextPoints = 8;
 
 const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
@@ -19,22 +19,30 @@ CMsgBox::CMsgBox(CWnd* parent) : CDialog(IDD_MESSAGE_BOX, parent) {}
 
 bool CMsgBox::OnInitDialog() {
   SetWindowText(L"Info Box");
-  const std::wstring folder = skinFolder_.empty() ? ProgramFolder() + L"skins\\messagebox\\" : skinFolder_;
+  const CDpiScale scale = GetScale();
   int width = 0;
   int height = 0;
   int ignoredWidth = 0;
   int ignoredHeight = 0;
-  LoadPictureFile((folder + L"Message_Normal.bmp").c_str(), normal_, width, height);
-  LoadPictureFile((folder + L"Message_Down.bmp").c_str(), down_, ignoredWidth, ignoredHeight);
-  LoadPictureFile((folder + L"Message_Over.bmp").c_str(), over_, ignoredWidth, ignoredHeight);
+  if (skinFolder_.empty()) {
+    const std::wstring folder = ProgramFolder();
+    LoadSkinPicture(folder, kMessageBoxSkins.normal, scale, normal_, width, height);
+    LoadSkinPicture(folder, kMessageBoxSkins.down, scale, down_, ignoredWidth, ignoredHeight);
+    LoadSkinPicture(folder, kMessageBoxSkins.over, scale, over_, ignoredWidth, ignoredHeight);
+  } else {
+    LoadPictureFile((skinFolder_ + L"Message_Normal.bmp").c_str(), normal_, width, height);
+    LoadPictureFile((skinFolder_ + L"Message_Down.bmp").c_str(), down_, ignoredWidth, ignoredHeight);
+    LoadPictureFile((skinFolder_ + L"Message_Over.bmp").c_str(), over_, ignoredWidth, ignoredHeight);
+  }
 
   if (normal_) CenterOver(nullptr, width, height);
 
-  close_.Create(kCloseRect, this, IDCANCEL);
-  close_.SetBitmaps(normal_, over_, down_, normal_, kCloseRect.left, kCloseRect.top, kCloseRect.right,
-                    kCloseRect.bottom);
-  ok_.Create(kOkRect, this, IDOK);
-  ok_.SetBitmaps(normal_, over_, down_, normal_, kOkRect.left, kOkRect.top, kOkRect.right, kOkRect.bottom);
+  const RECT closeRect = scale.ToRECT(kMessageBoxClose);
+  close_.Create(closeRect, this, IDCANCEL);
+  close_.SetBitmaps(normal_, over_, down_, normal_, closeRect.left, closeRect.top, closeRect.right, closeRect.bottom);
+  const RECT okRect = scale.ToRECT(kMessageBoxOk);
+  ok_.Create(okRect, this, IDOK);
+  ok_.SetBitmaps(normal_, over_, down_, normal_, okRect.left, okRect.top, okRect.right, okRect.bottom);
   ok_.SetCaption(Wide(GetText(StringId::str_OK)), 0, 0);
   ok_.Invalidate();
   return true;
@@ -45,8 +53,9 @@ LRESULT CMsgBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
       CPaintDC dc(m_hWnd);
       PaintPicture(dc, normal_);
-      DrawSkinText(dc, message_.c_str(), 0, m_textColour, 82, 72, 240, 98, 8);
-      DrawSkinText(dc, L"Info", 0, m_textColour, 10, 7, 100, 20, 8);
+      const CDpiScale scale = GetScale();
+      DrawSkinText(dc, scale, message_.c_str(), 0, m_textColour, kMessageBoxText, kTextPoints);
+      DrawSkinText(dc, scale, L"Info", 0, m_textColour, kMessageBoxTitle, kTextPoints);
       return 0;
     }
     case WM_ERASEBKGND:

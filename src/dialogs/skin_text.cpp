@@ -40,8 +40,9 @@ const Gdiplus::FontFamily* GenericSansSerif() {
 
 }  // namespace
 
-void DrawSkinText(HDC dc, const wchar_t* text, int alignment, unsigned colour, float x, float y, float width,
-                  float height, float points, const wchar_t* familyName) {
+namespace {
+void DrawTextInLayout(HDC dc, const wchar_t* text, int alignment, unsigned colour, const Gdiplus::RectF& layout, float size,
+              Gdiplus::Unit unit, const wchar_t* familyName) {
   if (dc == nullptr || text == nullptr) return;
   std::unique_ptr<Gdiplus::FontFamily> named;
   const Gdiplus::FontFamily* family = GenericSansSerif();
@@ -50,9 +51,9 @@ void DrawSkinText(HDC dc, const wchar_t* text, int alignment, unsigned colour, f
     if (named->GetLastStatus() == Gdiplus::Ok) family = named.get();
   }
   std::unique_ptr<Gdiplus::Font> font =
-      std::make_unique<Gdiplus::Font>(family, points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+      std::make_unique<Gdiplus::Font>(family, size, Gdiplus::FontStyleRegular, unit);
   if (font->GetLastStatus() != Gdiplus::Ok) {
-    font = std::make_unique<Gdiplus::Font>(GenericSansSerif(), points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+    font = std::make_unique<Gdiplus::Font>(GenericSansSerif(), size, Gdiplus::FontStyleRegular, unit);
   }
   if (family == nullptr || font->GetLastStatus() != Gdiplus::Ok) return;
   Gdiplus::Graphics graphics(dc);
@@ -61,7 +62,24 @@ void DrawSkinText(HDC dc, const wchar_t* text, int alignment, unsigned colour, f
                       : alignment == 2 ? Gdiplus::StringAlignmentFar
                                        : Gdiplus::StringAlignmentNear);
   Gdiplus::SolidBrush brush{Gdiplus::Color(colour)};
-  graphics.DrawString(text, -1, font.get(), Gdiplus::RectF(x, y, width, height), &format, &brush);
+  graphics.DrawString(text, -1, font.get(), layout, &format, &brush);
+}
+}  // namespace
+
+void DrawSkinText(HDC dc, const wchar_t* text, int alignment, unsigned colour, float x, float y, float width,
+                  float height, float points, const wchar_t* familyName) {
+  DrawTextInLayout(dc, text, alignment, colour, Gdiplus::RectF(x, y, width, height), points, Gdiplus::UnitPoint, familyName);
+}
+
+void DrawSkinText(HDC dc, const Scale& scale, const wchar_t* text, int alignment, unsigned colour, const Rect& rect,
+                  float points, const wchar_t* familyName) {
+  const Rect at = scale(rect);
+  // A point is 1/72 inch; the window's DPI turns it into pixels (at 96: 4/3 pixel).
+  const float pixels = points * static_cast<float>(scale.Dpi()) / 72.0f;
+  DrawTextInLayout(dc, text, alignment, colour,
+           Gdiplus::RectF(static_cast<float>(at.left), static_cast<float>(at.top), static_cast<float>(at.Width()),
+                          static_cast<float>(at.Height())),
+           pixels, Gdiplus::UnitPixel, familyName);
 }
 
 void BeginDragMove(HWND window, LPARAM point) {

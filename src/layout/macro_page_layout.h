@@ -27,6 +27,10 @@ inline constexpr Rect kMacroLowerCover{555, 226, 747, 265};
 inline constexpr Rect kMacroList{97, 43, 308, 289};
 inline constexpr Rect kMacroEventList{317, 43, 528, 289};
 
+// Rows of the two lists and the font of the page's labels and edits.
+inline constexpr int kMacroListRowHeight = 18;
+inline constexpr int kMacroLabelFontHeight = 14;
+
 // Texts the page draws over its background.
 inline constexpr Rect kMacroLoopLabel{581, 127, 636, 150};
 inline constexpr Rect kMacroKeyChoiceLabel{581, 168, 636, 186};

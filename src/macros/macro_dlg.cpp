@@ -66,7 +66,6 @@ LRESULT CALLBACK KeyFilterProc(int code, WPARAM wParam, LPARAM lParam) {
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
 const wchar_t* Text(StringId id) { return reinterpret_cast<const wchar_t*>(GetText(id).c_str()); }
 
@@ -76,8 +75,8 @@ std::u16string U16(std::wstring_view text) { return std::u16string(text.begin(),
 MacroStore* Store() { return TheAppState().macroStore; }
 HookLibrary& Hook() { return TheHookLibrary(); }
 
-void DrawLabel(HDC dc, const std::wstring& text, const Rect& rect) {
-  RECT r = ToRect(rect);
+void DrawLabel(HDC dc, const CDpiScale& scale, const std::wstring& text, const Rect& rect) {
+  RECT r = scale.ToRECT(rect);
   ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, kLabelFlags);
 }
 
@@ -89,41 +88,47 @@ CMacroDlg::~CMacroDlg() {
 
 bool CMacroDlg::CreatePage(CWnd* keyboardPage) {
   if (!Create(keyboardPage)) return false;
-  ::SetWindowPos(m_hWnd, nullptr, kMacroPageOrigin.x, kMacroPageOrigin.y, kMacroPageSize.width, kMacroPageSize.height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+  const CDpiScale scale = GetScale();
+  const Point origin = scale(kMacroPageOrigin);
+  const Size size = scale(kMacroPageSize);
+  ::SetWindowPos(m_hWnd, nullptr, origin.x, origin.y, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
   return true;
 }
 
 void CMacroDlg::CreateButton(CGDIBitmapBtn& button, const Rect& rect, UINT id, HBITMAP normal, HBITMAP hover,
                              HBITMAP pressed) {
-  button.Create(ToRect(rect), this, id);
-  button.SetBitmaps(normal, hover, pressed, normal, rect.left, rect.top, rect.right, rect.bottom);
+  const RECT r = GetScale().ToRECT(rect);
+  button.Create(r, this, id);
+  button.SetBitmaps(normal, hover, pressed, normal, r.left, r.top, r.right, r.bottom);
 }
 
 void CMacroDlg::SetupList(CListBoxEx& list, const Rect& rect, UINT id) {
-  list.SetRowHeight(18);
+  const CDpiScale scale = GetScale();
+  list.SetScale(scale);
+  list.SetRowHeight(kMacroListRowHeight);
   list.SetBackgroundColour(RGB(0, 0, 0));
   list.SetTextColours(RGB(56, 69, 89), RGB(23, 148, 195), RGB(20, 20, 20));
   list.EnableRename(true);
-  list.Create(kListStyle, ToRect(rect), this, id);
+  list.Create(kListStyle, scale.ToRECT(rect), this, id);
   // The skinned bars put a frame between the list and the page; the page stays the one told.
   list.SetNotifyTarget(m_hWnd, true);
-  if (scrollSkin_) AttachSkinScrollBars(list.m_hWnd, scrollSkin_);
+  if (scrollSkin_) AttachSkinScrollBars(list.m_hWnd, scrollSkin_, scale);
 }
 
 bool CMacroDlg::OnInitDialog() {
   SetWindowText(L"TavixZ91MacroManager");
-  HINSTANCE module = ::GetModuleHandleW(nullptr);
-  normal_.Attach(::LoadBitmapW(module, MAKEINTRESOURCEW(kMacroPageNormalBitmap)));
-  hover_.Attach(::LoadBitmapW(module, MAKEINTRESOURCEW(kMacroPageHoverBitmap)));
-  pressed_.Attach(::LoadBitmapW(module, MAKEINTRESOURCEW(kMacroPagePressedBitmap)));
-  scrollSkin_.Attach(::LoadBitmapW(module, MAKEINTRESOURCEW(kScrollBarSkinBitmap)));
+  const CDpiScale scale = GetScale();
+  LoadResourcePicture(kMacroPageNormalBitmap, scale, normal_);
+  LoadResourcePicture(kMacroPageHoverBitmap, scale, hover_);
+  LoadResourcePicture(kMacroPagePressedBitmap, scale, pressed_);
+  LoadResourcePicture(kScrollBarSkinBitmap, scale, scrollSkin_);
   editBrush_.Attach(::CreateSolidBrush(kEditBack));
-  labelFont_.Attach(::CreateFontW(14, 0, 0, 0, 300, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Shell Dlg"));
+  labelFont_.Attach(scale.MakeFont(kMacroLabelFontHeight, 300, L"MS Shell Dlg", DEFAULT_CHARSET, DEFAULT_QUALITY,
+                                   DEFAULT_PITCH | FF_SWISS));
 
   // Centred on the parent, as a page of its picture's size; the keyboard page then puts it in place.
-  CenterOver(GetParent(), kMacroPageSize.width, kMacroPageSize.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  const Size size = scale(kMacroPageSize);
+  CenterOver(GetParent(), size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
 
   CreateButton(record_, kMacroRecordButton, kRecordId, normal_, hover_, pressed_);
   record_.SetCaption(Text(StringId::str_macro_start), 0, 0);
@@ -135,7 +140,8 @@ bool CMacroDlg::OnInitDialog() {
   CreateButton(pauseToggle_, kMacroPauseToggle, kPauseToggleId, normal_, hover_, pressed_);
   pauseToggle_.m_selectable = 1;
   pauseToggle_.m_ownCaptionRect = 1;
-  pauseToggle_.m_captionRect = ToRect(kMacroPauseToggleCaption);
+  pauseToggle_.m_captionRect = RECT{kMacroPauseToggleCaption.left, kMacroPauseToggleCaption.top,
+                                    kMacroPauseToggleCaption.right, kMacroPauseToggleCaption.bottom};  // 100 %
   pauseToggle_.m_captionAlign = DT_LEFT;
   pauseToggle_.SetCaption(Text(StringId::str_macro_insert1), 0, 0);
   CreateButton(keyChoice_, kMacroKeyChoice, kKeyChoiceId, normal_, hover_, pressed_);
@@ -148,19 +154,19 @@ bool CMacroDlg::OnInitDialog() {
   ok_.SetCaption(Text(StringId::str_OK), 0, 0);
   ok_.ShowWindow(SW_HIDE);
   CreateButton(upperCover_, kMacroUpperCover, kUpperCoverId, hover_, hover_, hover_);
-  upperCover_.SetBitmaps(hover_, hover_, hover_, hover_, kMacroUpperCover.left, kMacroUpperCover.top,
-                         kMacroUpperCover.right, kMacroUpperCover.bottom);
+  const RECT upper = scale.ToRECT(kMacroUpperCover);
+  upperCover_.SetBitmaps(hover_, hover_, hover_, hover_, upper.left, upper.top, upper.right, upper.bottom);
   CreateButton(lowerCover_, kMacroLowerCover, kLowerCoverId, hover_, hover_, hover_);
-  lowerCover_.SetBitmaps(hover_, hover_, hover_, hover_, kMacroLowerCover.left, kMacroLowerCover.top,
-                         kMacroLowerCover.right, kMacroLowerCover.bottom);
+  const RECT lower = scale.ToRECT(kMacroLowerCover);
+  lowerCover_.SetBitmaps(hover_, hover_, hover_, hover_, lower.left, lower.top, lower.right, lower.bottom);
   // The buttons keep their own parts; only the background is painted from here on.
   hover_.DeleteObject();
   pressed_.DeleteObject();
   ApplyLanguage();
 
-  repeatEdit_.Create(WS_CHILD | WS_VISIBLE | ES_NUMBER | ES_AUTOHSCROLL, ToRect(kMacroRepeatEdit), this, kRepeatEditId);
+  repeatEdit_.Create(WS_CHILD | WS_VISIBLE | ES_NUMBER | ES_AUTOHSCROLL, scale.ToRECT(kMacroRepeatEdit), this, kRepeatEditId);
   repeatEdit_.LimitText(5);
-  valueEdit_.Create(WS_CHILD | ES_AUTOHSCROLL, ToRect(kMacroValueEdit), this, kValueEditId);
+  valueEdit_.Create(WS_CHILD | ES_AUTOHSCROLL, scale.ToRECT(kMacroValueEdit), this, kValueEditId);
   valueEdit_.LimitText(5);
   for (HWND edit : {repeatEdit_.m_hWnd, valueEdit_.m_hWnd})
     ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_.Get()), FALSE);
@@ -257,7 +263,7 @@ std::wstring CMacroDlg::EditText(HWND edit) const {
 
 void CMacroDlg::SetStatus(const std::wstring& text) {
   status_ = text;
-  RECT band = ToRect(kMacroStatusText);
+  RECT band = GetScale().ToRECT(kMacroStatusText);
   ::InvalidateRect(m_hWnd, &band, FALSE);
 }
 
@@ -593,10 +599,11 @@ void CMacroDlg::Paint() {
   CSelectObject font(dc, labelFont_);
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, kLabelColour);
-  DrawLabel(dc, Wide(GetText(StringId::str_macro_loop)), kMacroLoopLabel);
-  DrawLabel(dc, Wide(GetText(StringId::str_macro_insert3)), kMacroKeyChoiceLabel);
-  DrawLabel(dc, Wide(GetText(StringId::str_macro_insert4)), kMacroPauseChoiceLabel);
-  if (!status_.empty()) DrawLabel(dc, status_, kMacroStatusText);
+  const CDpiScale scale = GetScale();
+  DrawLabel(dc, scale, Wide(GetText(StringId::str_macro_loop)), kMacroLoopLabel);
+  DrawLabel(dc, scale, Wide(GetText(StringId::str_macro_insert3)), kMacroKeyChoiceLabel);
+  DrawLabel(dc, scale, Wide(GetText(StringId::str_macro_insert4)), kMacroPauseChoiceLabel);
+  if (!status_.empty()) DrawLabel(dc, scale, status_, kMacroStatusText);
 }
 
 LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -241,7 +241,7 @@ void CKeyboardDlg::LayOutControls() {
 }
 
 void CKeyboardDlg::LoadLanguagePicture(int index) {
-  HBITMAP flag = LoadLanguageFlag(index);
+  HBITMAP flag = LoadLanguageFlag(index, GetScale());
   if (flag == nullptr) return;
   languagePicture_.SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(flag));
   flag_.Attach(flag);  // the page keeps the picture; the previous one is freed

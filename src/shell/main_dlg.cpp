@@ -257,6 +257,7 @@ void CTavixZ91KbConfigDlg::TrackTrayMenu() {
                              Text(StringId::str_configuration)};
   TrayMenuItem exit{kTrayExitIconResource, kTrayExitIconResource, Text(StringId::str_exit)};
   CTavixMenu menu;
+  menu.m_scale = GetScale();
   if (!menu.CreatePopupMenu()) return;
   menu.AppendItem(kCommandConfiguration, &configuration);
   menu.AppendItem(kCommandExit, &exit);
