@@ -93,7 +93,10 @@ CListBoxEx::~CListBoxEx() {
 void CListBoxEx::SetScale(const CDpiScale& scale) {
   scale_ = scale;
   font_.Attach(scale_.MakeFont(kFontHeight, FW_NORMAL, L"MS Shell Dlg", DEFAULT_CHARSET, DEFAULT_QUALITY, FF_SWISS));
-  if (m_hWnd != nullptr) SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), TRUE);
+  if (m_hWnd == nullptr) return;
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), TRUE);
+  for (int i = 0; i < GetCount(); ++i) SetItemHeight(i, scale_(rowHeight_));
+  Invalidate();
 }
 
 bool CListBoxEx::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {

@@ -64,5 +64,8 @@ class CSkinScrollBar : public CScrollBar {
 // The frame lives until the window is destroyed.
 // skin: the picture drawn for the scale (its cells give the bars' thickness).
 bool AttachSkinScrollBars(HWND window, HBITMAP skin, const Scale& scale = Scale());
+// A scale change: the frame takes rect (in its parent's client pixels), the bars the skin
+// drawn for the new scale (the caller keeps it alive as before); false when not wrapped.
+bool RescaleSkinScrollBars(HWND window, HBITMAP skin, const Scale& scale, const RECT& rect);
 // The frame's bars of a wrapped window (null when it is not wrapped), for inspection.
 CSkinScrollBar* SkinScrollBarOf(HWND window, bool vertical);

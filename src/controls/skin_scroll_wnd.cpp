@@ -291,6 +291,26 @@ bool AttachSkinScrollBars(HWND window, HBITMAP skin, const Scale& scale) {
   return true;
 }
 
+bool RescaleSkinScrollBars(HWND window, HBITMAP skin, const Scale& scale, const RECT& rect) {
+  CWnd* limit = CWnd::FromHandle(::GetParent(window));
+  if (limit == nullptr) return false;
+  auto* frame = dynamic_cast<CSkinScrollWnd*>(CWnd::FromHandle(::GetParent(limit->m_hWnd)));
+  if (frame == nullptr || frame->wrapped != window) return false;
+  for (CSkinScrollBar* bar : {&frame->horizontal, &frame->vertical}) {
+    bar->SetScale(scale);
+    bar->SetBarSkin(skin);
+  }
+  frame->barThickness = frame->vertical.Cell();
+  frame->limit.skin = skin;
+  frame->MoveWindow(rect);
+  const RECT client = frame->GetClientRect();
+  frame->limit.MoveWindow(client);
+  // The window works out its non-client room for the new bars again.
+  ::SetWindowPos(window, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  frame->Invalidate();
+  return true;
+}
+
 CSkinScrollBar* SkinScrollBarOf(HWND window, bool vertical) {
   CWnd* limit = CWnd::FromHandle(::GetParent(window));
   if (limit == nullptr) return nullptr;

@@ -17,11 +17,8 @@ const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const 
 
 CMsgBox::CMsgBox(CWnd* parent) : CDialog(IDD_MESSAGE_BOX, parent) {}
 
-bool CMsgBox::OnInitDialog() {
-  SetWindowText(L"Info Box");
+void CMsgBox::LoadSkins(int& width, int& height) {
   const CDpiScale scale = GetScale();
-  int width = 0;
-  int height = 0;
   int ignoredWidth = 0;
   int ignoredHeight = 0;
   if (skinFolder_.empty()) {
@@ -34,17 +31,40 @@ bool CMsgBox::OnInitDialog() {
     LoadPictureFile((skinFolder_ + L"Message_Down.bmp").c_str(), down_, ignoredWidth, ignoredHeight);
     LoadPictureFile((skinFolder_ + L"Message_Over.bmp").c_str(), over_, ignoredWidth, ignoredHeight);
   }
+}
 
-  if (normal_) CenterOver(nullptr, width, height);
-
+void CMsgBox::PlaceButtons() {
+  const CDpiScale scale = GetScale();
   const RECT closeRect = scale.ToRECT(kMessageBoxClose);
-  close_.Create(closeRect, this, IDCANCEL);
+  close_.MoveWindow(closeRect, false);
   close_.SetBitmaps(normal_, over_, down_, normal_, closeRect.left, closeRect.top, closeRect.right, closeRect.bottom);
   const RECT okRect = scale.ToRECT(kMessageBoxOk);
-  ok_.Create(okRect, this, IDOK);
+  ok_.MoveWindow(okRect, false);
   ok_.SetBitmaps(normal_, over_, down_, normal_, okRect.left, okRect.top, okRect.right, okRect.bottom);
-  ok_.SetCaption(Wide(GetText(StringId::str_OK)), 0, 0);
+  close_.Invalidate();
   ok_.Invalidate();
+}
+
+void CMsgBox::OnScaleChanged() {
+  int width = 0;
+  int height = 0;
+  LoadSkins(width, height);
+  PlaceButtons();
+  Invalidate(false);
+}
+
+bool CMsgBox::OnInitDialog() {
+  SetWindowText(L"Info Box");
+  const CDpiScale scale = GetScale();
+  int width = 0;
+  int height = 0;
+  LoadSkins(width, height);
+  if (normal_) CenterOver(nullptr, width, height);
+
+  close_.Create(scale.ToRECT(kMessageBoxClose), this, IDCANCEL);
+  ok_.Create(scale.ToRECT(kMessageBoxOk), this, IDOK);
+  PlaceButtons();
+  ok_.SetCaption(Wide(GetText(StringId::str_OK)), 0, 0);
   return true;
 }
 

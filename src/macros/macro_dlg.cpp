@@ -115,16 +115,89 @@ void CMacroDlg::SetupList(CListBoxEx& list, const Rect& rect, UINT id) {
   if (scrollSkin_) AttachSkinScrollBars(list.m_hWnd, scrollSkin_, scale);
 }
 
-bool CMacroDlg::OnInitDialog() {
-  SetWindowText(L"TavixZ91MacroManager");
+void CMacroDlg::LoadPictures() {
   const CDpiScale scale = GetScale();
   LoadResourcePicture(kMacroPageNormalBitmap, scale, normal_);
   LoadResourcePicture(kMacroPageHoverBitmap, scale, hover_);
   LoadResourcePicture(kMacroPagePressedBitmap, scale, pressed_);
+}
+
+void CMacroDlg::MakeLabelFont() {
+  labelFont_.Attach(GetScale().MakeFont(kMacroLabelFontHeight, 300, L"MS Shell Dlg", DEFAULT_CHARSET, DEFAULT_QUALITY,
+                                        DEFAULT_PITCH | FF_SWISS));
+  for (HWND edit : {repeatEdit_.m_hWnd, valueEdit_.m_hWnd}) {
+    if (edit != nullptr) ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_.Get()), FALSE);
+  }
+}
+
+// Every button at its place of the page's scale, with its parts cut from the pictures of
+// that scale: the page's buttons from all three, OK without a hover look, the two covers
+// (which hide the value panels' places) from the hover picture only.
+void CMacroDlg::CutButtons() {
+  enum Looks { kAllThree, kNoHover, kCover };
+  struct Place {
+    CGDIBitmapBtn* button;
+    Rect rect;
+    Looks looks;
+  };
+  const Place places[] = {
+      {&record_, kMacroRecordButton, kAllThree},       {&newMacro_, kMacroNewButton, kAllThree},
+      {&deleteMacro_, kMacroDeleteButton, kAllThree},  {&insert_, kMacroInsertButton, kAllThree},
+      {&deleteEvent_, kMacroDeleteEventButton, kAllThree}, {&modify_, kMacroModifyEventButton, kAllThree},
+      {&pauseToggle_, kMacroPauseToggle, kAllThree},   {&keyChoice_, kMacroKeyChoice, kAllThree},
+      {&pauseChoice_, kMacroPauseChoice, kAllThree},   {&ok_, kMacroOkButton, kNoHover},
+      {&upperCover_, kMacroUpperCover, kCover},        {&lowerCover_, kMacroLowerCover, kCover},
+  };
+  const CDpiScale scale = GetScale();
+  for (const Place& place : places) {
+    const RECT r = scale.ToRECT(place.rect);
+    place.button->MoveWindow(r, false);
+    switch (place.looks) {
+      case kAllThree:
+        place.button->SetBitmaps(normal_, hover_, pressed_, normal_, r.left, r.top, r.right, r.bottom);
+        break;
+      case kNoHover:
+        place.button->SetBitmaps(normal_, normal_, pressed_, normal_, r.left, r.top, r.right, r.bottom);
+        break;
+      case kCover:
+        place.button->SetBitmaps(hover_, hover_, hover_, hover_, r.left, r.top, r.right, r.bottom);
+        break;
+    }
+    place.button->Invalidate(false);
+  }
+}
+
+void CMacroDlg::OnScaleChanged() {
+  if (m_hWnd == nullptr) return;
+  const CDpiScale scale = GetScale();
+  const Point origin = scale(kMacroPageOrigin);
+  const Size size = scale(kMacroPageSize);
+  ::SetWindowPos(m_hWnd, nullptr, origin.x, origin.y, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  LoadPictures();
+  CutButtons();
+  hover_.DeleteObject();
+  pressed_.DeleteObject();
+  MakeLabelFont();
+  repeatEdit_.MoveWindow(scale.ToRECT(kMacroRepeatEdit), false);
+  valueEdit_.MoveWindow(scale.ToRECT(kMacroValueEdit), false);
+  // The bars switch to the new skin before the old one goes.
+  CBitmap skin;
+  LoadResourcePicture(kScrollBarSkinBitmap, scale, skin);
+  for (auto [list, rect] : {std::pair{&macros_, kMacroList}, std::pair{&events_, kMacroEventList}}) {
+    list->SetScale(scale);
+    if (skin) RescaleSkinScrollBars(list->m_hWnd, skin, scale, scale.ToRECT(rect));
+  }
+  if (skin) scrollSkin_ = std::move(skin);
+  Invalidate(false);
+}
+
+bool CMacroDlg::OnInitDialog() {
+  SetWindowText(L"TavixZ91MacroManager");
+  const CDpiScale scale = GetScale();
+  LoadPictures();
   LoadResourcePicture(kScrollBarSkinBitmap, scale, scrollSkin_);
   editBrush_.Attach(::CreateSolidBrush(kEditBack));
-  labelFont_.Attach(scale.MakeFont(kMacroLabelFontHeight, 300, L"MS Shell Dlg", DEFAULT_CHARSET, DEFAULT_QUALITY,
-                                   DEFAULT_PITCH | FF_SWISS));
+  MakeLabelFont();
 
   // Centred on the parent, as a page of its picture's size; the keyboard page then puts it in place.
   const Size size = scale(kMacroPageSize);
@@ -168,8 +241,7 @@ bool CMacroDlg::OnInitDialog() {
   repeatEdit_.LimitText(5);
   valueEdit_.Create(WS_CHILD | ES_AUTOHSCROLL, scale.ToRECT(kMacroValueEdit), this, kValueEditId);
   valueEdit_.LimitText(5);
-  for (HWND edit : {repeatEdit_.m_hWnd, valueEdit_.m_hWnd})
-    ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_.Get()), FALSE);
+  MakeLabelFont();
   SetRepeatText(L"1");
 
   SetupList(macros_, kMacroList, kMacroListId);

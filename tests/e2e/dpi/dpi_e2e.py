@@ -8,7 +8,8 @@ reaching the simulated keyboard through the apply button. At 144 and 192 DPI eve
 then opened once more at its scaled place (each tab, the macro page with stored macros, the
 key setting dialog's pages, the support page and its message box, the progress of an apply,
 the About box, the tray menu, the language list and the linked-program chooser) and checked
-for its scaled size. Screenshots of every window land in BUILD/e2e-shots/dpi-*.png (the
+for its scaled size; at 144 the macro page is told of a move to a 200 % screen and back and
+must lay itself out at each. Screenshots of every window land in BUILD/e2e-shots/dpi-*.png (the
 150 % main window also as scale-150.png, the user guide's picture). The prefix is put back to
 96 DPI at the end.
 
@@ -130,6 +131,32 @@ def crop_shot(name, box, margin=0):
     return path
 
 
+def child_rect(text):
+    """(visible, x, y, w, h) of the main window's child window with this text."""
+    for line in probe("tree", e.TITLE).splitlines():
+        if "[%s]" % text in line:
+            out = line.split("]")[1].split()
+            return (out[0] == "1", *map(int, out[1:5]))
+    return None
+
+
+def change_scale(dpi):
+    """The message the system sends a window moved to a screen of another scale (here
+    without a suggested rectangle, which cannot cross into the program)."""
+    probe("send", e.TITLE, "0x2E0", str(dpi << 16 | dpi), "0")
+    time.sleep(0.8)
+
+
+def check_macro_page_at(program, dpi, scale_dpi):
+    x, y = program.origin()
+    page = child_rect("TavixZ91MacroManager")
+    check(page is not None, "%d DPI: no macro page" % dpi)
+    expected = (x + scaled(PAGE[0], scale_dpi) + scaled(MACRO_PAGE[0], scale_dpi),
+                y + scaled(PAGE[1], scale_dpi) + scaled(MACRO_PAGE[1], scale_dpi),
+                scaled(918, scale_dpi), scaled(449, scale_dpi))
+    check(page[1:] == expected, "%d DPI: at %d the macro page is %s, not %s" % (dpi, scale_dpi, page[1:], expected))
+
+
 def check_size(title, dpi):
     w = window(title)
     check(w is not None, "%d DPI: no window %s" % (dpi, title))
@@ -212,6 +239,15 @@ def every_window_at(dpi, work):
                 xdo("mousemove", 0, 0)
                 time.sleep(0.3)
             e.shot_window(name + page)
+            if page == "macros" and dpi == GUIDE_DPI:
+                # Moved to a screen of 200 % and back: the page lays itself out again.
+                check_macro_page_at(program, dpi, dpi)
+                change_scale(192)
+                check_macro_page_at(program, dpi, 192)
+                e.shot_window(name + "macros-told-192")
+                change_scale(dpi)
+                check_macro_page_at(program, dpi, dpi)
+                e.shot_window(name + "macros-back")
 
         # The support page's restore question: the message box.
         click_page(program, SUPPORT_RESTORE, dpi)
