@@ -169,8 +169,9 @@ def centre(box, origin=(0, 0)):
 
 
 def keyboard_colour():
-    line = next(line for line in kv("state").splitlines() if line.startswith("colour"))
-    return tuple(int(v) for v in line.split()[1].split("/")[0].split(","))
+    """The colour the simulated keyboard shows; None while its state cannot be read."""
+    line = next((line for line in kv("state").splitlines() if line.startswith("colour")), None)
+    return tuple(int(v) for v in line.split()[1].split("/")[0].split(",")) if line else None
 
 
 def run_at(dpi, work):
@@ -202,7 +203,8 @@ def run_at(dpi, work):
         wait(lambda: window("ProgressDlg.") is not None, 5, 0.1)
         check(wait(lambda: window("ProgressDlg.") is None, 60), "%d DPI: the progress window did not close" % dpi)
         time.sleep(0.8)
-        check(keyboard_colour() == SWATCH_COLOUR, "%d DPI: the keyboard shows %s" % (dpi, keyboard_colour()))
+        colour = wait(keyboard_colour, 10)
+        check(colour == SWATCH_COLOUR, "%d DPI: the keyboard shows %s" % (dpi, colour))
     finally:
         program.stop()
 
@@ -340,7 +342,7 @@ def main(dpis):
             except Exception as error:  # report and go on with the next scale
                 failures.append(dpi)
                 e.shot("failed-dpi-%d" % dpi)
-                print("FAIL  %d DPI: %s" % (dpi, error), flush=True)
+                print("FAIL  %d DPI: %s" % (dpi, repr(error)), flush=True)
             finally:
                 e.shutil.rmtree(work, ignore_errors=True)
     finally:
