@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Refreshes the user guide's pictures (docs/pictures) from the screenshots the last test run
-# left in the build tree (the end-to-end tests of the configuration program and of Clipcam),
+# left in the build tree (the end-to-end tests of the configuration program, among them the
+# display-scale test that takes scale-150.png, and of Clipcam),
 # so the guide shows the windows as they are. The tests themselves never write there; run
 # this after a test run when the windows changed, and commit the pictures with the change.
 # A picture no test took this time keeps its last copy (and is named).

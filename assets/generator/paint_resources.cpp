@@ -344,6 +344,6 @@ void PaintLanguagePictures(Output& out) {
 
 void PaintIconsAndCursors(Output& out) {
   WriteIcon(out, "program.ico", ProgramIcon, {16, 32, 48});
-  WriteIcon(out, "tray_configuration.ico", GearIcon, {16, 32});
-  WriteIcon(out, "tray_exit.ico", PowerIcon, {16, 32});
+  WriteIcon(out, "tray_configuration.ico", GearIcon, {16, 20, 24, 32});
+  WriteIcon(out, "tray_exit.ico", PowerIcon, {16, 20, 24, 32});
 }

@@ -173,6 +173,9 @@ void CGDIBitmapBtn::DrawItem(DRAWITEMSTRUCT* item) {
   placement.rect = {captionRect.left, captionRect.top, captionRect.right, captionRect.bottom};
   placement.offsetX = scale(offsetX_);
   placement.offsetY = scale(offsetY_);
+  placement.leftMargin = scale(placement.leftMargin);
+  placement.sideMargin = scale(placement.sideMargin);
+  placement.pressShift = scale(placement.pressShift);
   // The shift follows the colour, so an owner giving hover the pressed colour gets it too.
   const PixelRect at = CaptionRect({client.left, client.top, client.right, client.bottom}, extent.cy, placement,
                                    colour == m_pressedColour);

@@ -15,14 +15,15 @@ BitmapButtonLook ChooseBitmapButtonLook(BitmapButtonVariant variant, const Bitma
 }
 
 PixelRect CaptionRect(const PixelRect& client, int captionHeight, const CaptionPlacement& placement, bool shifted) {
-  const int shift = shifted ? 1 : 0;
+  const int shift = shifted ? placement.pressShift : 0;
+  const int side = placement.sideMargin;
   if (placement.ownRect) {
     const PixelRect& own = placement.rect;
-    return {own.left + 5 + shift, own.top + shift, own.right - 5 + shift, own.bottom + shift};
+    return {own.left + side + shift, own.top + shift, own.right - side + shift, own.bottom + shift};
   }
   const int top = (client.bottom - client.top) / 2 - captionHeight / 2;
-  return {client.left + 8 + shift + placement.offsetX, top + shift + placement.offsetY, client.right - 5 + shift,
-          client.bottom + shift};
+  return {client.left + placement.leftMargin + shift + placement.offsetX, top + shift + placement.offsetY,
+          client.right - side + shift, client.bottom + shift};
 }
 
 RegionButtonLook ChooseRegionButtonLook(bool selected, bool disabled, bool pressed, bool hover) {

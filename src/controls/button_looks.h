@@ -34,6 +34,10 @@ struct CaptionPlacement {
   PixelRect rect;  // the owner's caption rectangle when ownRect
   int offsetX = 0;
   int offsetY = 0;
+  // Margins and the pressed shift in pixels: 100 % values unless the button scales them.
+  int leftMargin = 8;   // from the client's left edge
+  int sideMargin = 5;   // inside an own rectangle, and from the client's right edge
+  int pressShift = 1;
 };
 PixelRect CaptionRect(const PixelRect& client, int captionHeight, const CaptionPlacement& placement, bool shifted);
 

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "framework/app.h"
+#include "layout/scale.h"
 
 namespace {
 
@@ -18,13 +19,13 @@ constexpr UINT kDrawTextFlags = kListRowFlags;
 
 struct RowPictureFiles {
   int itemType;
-  const wchar_t* normal;
-  const wchar_t* selected;
+  const char* normal;
+  const char* selected;
 };
 constexpr std::array<RowPictureFiles, 3> kRowPictures = {{
-    {kListItemRelease, L"up_normal.png", L"up_select.png"},
-    {kListItemPress, L"down_normal.png", L"down_select.png"},
-    {kListItemPause, L"delay_normal.png", L"delay_select.png"},
+    {kListItemRelease, "skins\\up_normal.png", "skins\\up_select.png"},
+    {kListItemPress, "skins\\down_normal.png", "skins\\down_select.png"},
+    {kListItemPause, "skins\\delay_normal.png", "skins\\delay_select.png"},
 }};
 
 bool ChangesSelection(UINT message) {
@@ -74,7 +75,7 @@ CListBoxEx::CListBoxEx()
     : textColour_(::GetSysColor(COLOR_WINDOWTEXT)),
       selectedTextColour_(::GetSysColor(COLOR_HIGHLIGHTTEXT)),
       selectedFillColour_(::GetSysColor(COLOR_HIGHLIGHT)) {
-  font_.Attach(CDpiScale().MakeFont(kListRowFont));
+  font_.Attach(scale_.MakeFont(kListRowFont));
   background_.Attach(::CreateSolidBrush(::GetSysColor(COLOR_WINDOW)));
   disabledBackground_.Attach(::CreateSolidBrush(::GetSysColor(COLOR_INACTIVEBORDER)));
   m_skinFolder = ProgramFolder();
@@ -86,6 +87,15 @@ CListBoxEx::~CListBoxEx() {
     editor_ = nullptr;
     g_editingList = nullptr;
   }
+}
+
+void CListBoxEx::SetScale(const CDpiScale& scale) {
+  scale_ = scale;
+  font_.Attach(scale_.MakeFont(kListRowFont));
+  if (m_hWnd == nullptr) return;
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), TRUE);
+  for (int i = 0; i < GetCount(); ++i) SetItemHeight(i, scale_(rowHeight_));
+  Invalidate();
 }
 
 bool CListBoxEx::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -113,7 +123,7 @@ void CListBoxEx::SetNotifyTarget(HWND target, bool use) {
 
 void CListBoxEx::StoreRow(int index, int itemType, std::uint32_t value) {
   SetItemData(index, PackListItemData(itemType, value));
-  SetItemHeight(index, rowHeight_);
+  SetItemHeight(index, scale_(rowHeight_));
 }
 
 int CListBoxEx::Add(int itemType, const wchar_t* text, std::uint32_t value, bool editNow) {
@@ -193,7 +203,7 @@ void CListBoxEx::CommitEditor() {
     const int inserted = InsertString(row, text.c_str());
     if (inserted >= 0) {
       SetItemData(inserted, data);
-      SetItemHeight(inserted, rowHeight_);
+      SetItemHeight(inserted, scale_(rowHeight_));
     }
   }
   SetCurSel(row);
@@ -252,12 +262,14 @@ HBRUSH CListBoxEx::CtlColor(HDC dc) {
 void CListBoxEx::DrawRowPicture(HDC dc, int itemType, bool selected, const RECT& rect) const {
   for (const RowPictureFiles& files : kRowPictures) {
     if (files.itemType != itemType) continue;
-    const std::wstring path = m_skinFolder + L"skins\\" + (selected ? files.selected : files.normal);
+    // The set drawn for the list's scale; drawn at the scaled size whichever set it is.
+    const std::string relative = SkinPathForPercent(selected ? files.selected : files.normal, SkinSetPercent(scale_));
+    const std::wstring path = m_skinFolder + std::wstring(relative.begin(), relative.end());
     Gdiplus::Bitmap picture(path.c_str());
     if (picture.GetLastStatus() != Gdiplus::Ok) return;
     Gdiplus::Graphics graphics(dc);
-    graphics.DrawImage(&picture, Gdiplus::Rect(rect.left + kListPictureLeft, rect.top + kListPictureTop,
-                                               kListPictureSize, kListPictureSize));
+    graphics.DrawImage(&picture, Gdiplus::Rect(rect.left + scale_(kListPictureLeft), rect.top + scale_(kListPictureTop),
+                                               scale_(kListPictureSize), scale_(kListPictureSize)));
     return;
   }
 }
@@ -287,7 +299,7 @@ void CListBoxEx::DrawItem(DRAWITEMSTRUCT* item) {
   CSelectObject useFont(dc, font_);
   const int previousMode = ::SetBkMode(dc, TRANSPARENT);
   const COLORREF previousColour = ::SetTextColor(dc, colour);
-  RECT textRect{rect.left + layout.textLeft, rect.top, rect.right, rect.bottom};
+  RECT textRect{rect.left + scale_(layout.textLeft), rect.top, rect.right, rect.bottom};
   ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect, kDrawTextFlags);
   ::SetTextColor(dc, previousColour);
   ::SetBkMode(dc, previousMode);

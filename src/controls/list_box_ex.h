@@ -5,6 +5,7 @@
 
 #include "controls/list_item_data.h"
 #include "framework/controls.h"
+#include "framework/dpi_scale.h"
 #include "framework/gdi.h"
 
 // The owner-drawn list of the macro page and of the basic and macro key-function editors:
@@ -34,8 +35,10 @@ class CListBoxEx : public CListBox {
   // Replaces the row at index (text and item data) and selects it.
   int Replace(int index, int itemType, const wchar_t* text, std::uint32_t value);
 
-  // Set by the owner before rows are added.
+  // Set by the owner before rows are added; a 100 % value, like every size of the list.
   void SetRowHeight(int height) { rowHeight_ = height; }
+  // The scale of the owner: rows, pictures, texts and the font follow it. Set before Create.
+  void SetScale(const CDpiScale& scale);
   int RowHeight() const { return rowHeight_; }
   void SetTextColours(COLORREF text, COLORREF selectedText, COLORREF selectedFill);
   void SetBackgroundColour(COLORREF colour);
@@ -75,6 +78,7 @@ class CListBoxEx : public CListBox {
   void DrawRowPicture(HDC dc, int itemType, bool selected, const RECT& rect) const;
 
   CFont font_;
+  CDpiScale scale_;
   CBrush background_;
   CBrush disabledBackground_;
   int rowHeight_ = 20;

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "layout/resource_ids.h"
+
 namespace {
 
 Gdiplus::Rect ToGdiplus(const PixelRect& r) { return Gdiplus::Rect(r.left, r.top, r.Width(), r.Height()); }
@@ -41,11 +43,18 @@ std::unique_ptr<Gdiplus::Image> LoadPngResource(UINT id) {
   return image;
 }
 
-CWndPopup::CWndPopup()
-    // Not antialiased: the texts are drawn over magenta that is keyed out afterwards, and
-    // blended edge pixels would keep a magenta fringe.
-    : font_(::CreateFontW(12, 0, 0, 0, 0, FALSE, FALSE, FALSE, 134, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                          NONANTIALIASED_QUALITY, FF_SWISS, L"Arial")) {}
+std::unique_ptr<Gdiplus::Image> LoadPngResource(UINT id, const Scale& scale, int* drawnPercent) {
+  int percent = SkinSetPercent(scale);
+  std::unique_ptr<Gdiplus::Image> image = LoadPngResource(static_cast<UINT>(ScaledResourceId(static_cast<int>(id), percent)));
+  if (!image && percent != 100) {
+    percent = 100;
+    image = LoadPngResource(id);
+  }
+  if (drawnPercent != nullptr) *drawnPercent = percent;
+  return image;
+}
+
+CWndPopup::CWndPopup() { scale_ = GetScale(); }
 
 CWndPopup::~CWndPopup() = default;
 
@@ -57,6 +66,10 @@ void CWndPopup::SetBackground(std::unique_ptr<Gdiplus::Image> picture) {
 
 bool CWndPopup::CreatePopup(CWnd* owner, const RECT& rect) {
   position_ = {rect.left, rect.top};
+  if (owner != nullptr) scale_ = owner->GetScale();
+  // Not antialiased: the texts are drawn over magenta that is keyed out afterwards, and
+  // blended edge pixels would keep a magenta fringe.
+  font_.Attach(scale_.MakeFont(kPopupFontHeight, 0, L"Arial", 134, NONANTIALIASED_QUALITY, FF_SWISS));
   notifyMessage_ = kMessagePopupNotify;
   owner_ = owner != nullptr ? owner->m_hWnd : nullptr;
   return CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, nullptr, L"", WS_POPUP, rect, owner_, 0);
@@ -71,9 +84,12 @@ POINT CWndPopup::CursorInClient() const {
 
 void CWndPopup::DrawNineSlice(Gdiplus::Graphics& graphics, const RECT& destination) {
   if (!background_) return;
+  // The picture's corners are a third of it at whatever scale it was drawn.
+  const int sourceEdge = backgroundWidth_ * kPopupSliceEdge / kPopupBackgroundSize.width;
   for (const SlicePiece& piece : NineSlicePieces(
            backgroundWidth_, backgroundHeight_,
-           {destination.left, destination.top, destination.right, destination.bottom})) {
+           {destination.left, destination.top, destination.right, destination.bottom}, sourceEdge,
+           scale_(kPopupSliceEdge))) {
     if (piece.destination.Width() <= 0 || piece.destination.Height() <= 0) continue;
     graphics.DrawImage(background_.get(), ToGdiplus(piece.destination), piece.source.left, piece.source.top,
                        piece.source.Width(), piece.source.Height(), Gdiplus::UnitPixel);
@@ -217,7 +233,7 @@ std::vector<bool> CMenuEx::Separators() const {
 }
 
 void CMenuEx::Layout() {
-  layout_ = LayoutPopupList(Separators());
+  layout_ = LayoutPopupList(Separators(), scale_);
   for (size_t i = 0; i < items_.size(); ++i) {
     const PixelRect& r = layout_.items[i];
     items_[i].rect = RECT{r.left, r.top, r.right, r.bottom};
@@ -228,7 +244,15 @@ void CMenuEx::Layout() {
 }
 
 int CMenuEx::AddItem(const wchar_t* text, UINT pngResourceId, int value) {
-  return AddItem(text, LoadPngResource(pngResourceId), value);
+  int drawn = 100;
+  std::unique_ptr<Gdiplus::Image> picture = LoadPngResource(pngResourceId, scale_, &drawn);
+  const int count = AddItem(text, std::move(picture), value);
+  // A picture of another set is drawn at the size it has at the popup's scale.
+  Item& item = items_.back();
+  const Scale drawnScale = Scale::FromPercent(drawn);
+  item.pictureWidth = scale_(drawnScale.Unscale(item.pictureWidth));
+  item.pictureHeight = scale_(drawnScale.Unscale(item.pictureHeight));
+  return count;
 }
 
 int CMenuEx::AddItem(const wchar_t* text, std::unique_ptr<Gdiplus::Image> picture, int value) {
@@ -263,7 +287,8 @@ void CMenuEx::DrawItemTexts(HDC dc, const RECT&) {
       ::FillRect(dc, &item.rect, brush);
       continue;
     }
-    RECT textRect{item.rect.left + 30, item.rect.top, item.rect.left + 112, item.rect.bottom};
+    RECT textRect{item.rect.left + scale_(kPopupTextLeft), item.rect.top, item.rect.left + scale_(kPopupTextRight),
+                  item.rect.bottom};
     if (static_cast<int>(i) == hover_) {
       CBrush brush(::CreateSolidBrush(RGB(0, 147, 209)));
       ::FillRect(dc, &item.rect, brush);
@@ -282,7 +307,7 @@ void CMenuEx::DrawItemPictures(HDC dc, const RECT&) {
   Gdiplus::Graphics graphics(dc);
   for (const Item& item : items_) {
     if (item.separator != 0 || !item.picture) continue;
-    const int x = item.rect.left + (25 - item.pictureWidth) / 2;
+    const int x = item.rect.left + (scale_(kPopupPictureColumn) - item.pictureWidth) / 2;
     const int y = item.rect.top + (item.rect.bottom - item.rect.top - item.pictureHeight) / 2;
     graphics.DrawImage(item.picture.get(), x, y, item.pictureWidth, item.pictureHeight);
   }

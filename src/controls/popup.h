@@ -20,6 +20,7 @@ class CWndPopup : public CWnd {
   CWndPopup();
   ~CWndPopup() override;
 
+  // rect: screen pixels at the owner's scale, which the popup takes for its own layout.
   bool CreatePopup(CWnd* owner, const RECT& rect);
   // The background picture (owned by the popup from then on); set before CreatePopup.
   void SetBackground(std::unique_ptr<Gdiplus::Image> picture);
@@ -68,6 +69,7 @@ class CWndPopup : public CWnd {
   int backgroundWidth_ = 0;
   int backgroundHeight_ = 0;
   CFont font_;
+  CDpiScale scale_;
   POINT position_{};
   UINT notifyMessage_ = kMessagePopupNotify;
   HWND owner_ = nullptr;
@@ -112,3 +114,6 @@ class CMenuEx : public CWndPopup {
 
 // Loads a PNG resource of the program into a GDI+ image; null when it cannot be loaded.
 std::unique_ptr<Gdiplus::Image> LoadPngResource(UINT id);
+// The picture of the set drawn for the scale (see ScaledResourceId), the 100 % one when
+// none is bound; drawnPercent tells which one it is.
+std::unique_ptr<Gdiplus::Image> LoadPngResource(UINT id, const Scale& scale, int* drawnPercent = nullptr);

@@ -1,18 +1,22 @@
 #include "controls/popup_layout.h"
 
-PopupListLayout LayoutPopupList(const std::vector<bool>& separators) {
+PopupListLayout LayoutPopupList(const std::vector<bool>& separators, const Scale& scale) {
   PopupListLayout layout;
+  auto at = [&](int left, int top, int right, int bottom) {
+    return PixelRect{scale(left), scale(top), scale(right), scale(bottom)};
+  };
   int y = 6;
   for (bool separator : separators) {
     if (separator) {
-      layout.items.push_back({32, y + 2, 110, y + 3});
+      layout.items.push_back(at(32, y + 2, 110, y + 3));
       y += 4;
     } else {
-      layout.items.push_back({6, y, 110, y + 22});
+      layout.items.push_back(at(6, y, 110, y + 22));
       y += 22;
     }
   }
-  layout.height = y + 3;
+  layout.width = scale(116);
+  layout.height = scale(y + 3);
   return layout;
 }
 
@@ -27,12 +31,11 @@ HoverChange UpdatePopupHover(const PopupListLayout& layout, const std::vector<bo
   return {-1, cleared};
 }
 
-std::vector<SlicePiece> NineSlicePieces(int w, int h, const PixelRect& d) {
-  constexpr int e = 32;
+std::vector<SlicePiece> NineSlicePieces(int w, int h, const PixelRect& d, int e, int de) {
   const int xs[] = {0, e, w - e, w};
   const int ys[] = {0, e, h - e, h};
-  const int dxs[] = {d.left, d.left + e, d.right - e, d.right};
-  const int dys[] = {d.top, d.top + e, d.bottom - e, d.bottom};
+  const int dxs[] = {d.left, d.left + de, d.right - de, d.right};
+  const int dys[] = {d.top, d.top + de, d.bottom - de, d.bottom};
   std::vector<SlicePiece> pieces;
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 3; ++column) {

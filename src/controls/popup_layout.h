@@ -5,15 +5,23 @@
 #include <vector>
 
 #include "controls/geometry.h"
+#include "layout/scale.h"
 
 // Vertical layout of the popup list: items 22 pixels high from y = 6, separators 4
-// pixels; the window is 116 wide and 3 pixels taller than the last item's end.
+// pixels; the window is 116 wide and 3 pixels taller than the last item's end. These are
+// 100 % values; every edge goes through the scale.
 struct PopupListLayout {
   std::vector<PixelRect> items;
   int width = 116;
   int height = 9;
 };
-PopupListLayout LayoutPopupList(const std::vector<bool>& separators);
+PopupListLayout LayoutPopupList(const std::vector<bool>& separators, const Scale& scale = Scale());
+// Where the text and the picture of an item go, at the scale.
+inline constexpr int kPopupTextLeft = 30;
+inline constexpr int kPopupTextRight = 112;
+inline constexpr int kPopupPictureColumn = 25;
+inline constexpr int kPopupFontHeight = 12;
+inline constexpr int kPopupSliceEdge = 32;
 
 // Hover: the index of the highlighted item after the pointer moved to (x, y), and whether
 // the highlight changed. Separators are never highlighted.
@@ -24,12 +32,14 @@ struct HoverChange {
 HoverChange UpdatePopupHover(const PopupListLayout& layout, const std::vector<bool>& separators, int hover, int x,
                              int y);
 
-// Nine-slice: where each of the nine 32-pixel-edged pieces of a w x h picture goes.
+// Nine-slice: where each of the nine pieces of a w x h picture goes; the corners are
+// sourceEdge pixels in the picture and destinationEdge pixels in the window (32 at 100 %).
 struct SlicePiece {
   PixelRect source;
   PixelRect destination;
 };
-std::vector<SlicePiece> NineSlicePieces(int pictureWidth, int pictureHeight, const PixelRect& destination);
+std::vector<SlicePiece> NineSlicePieces(int pictureWidth, int pictureHeight, const PixelRect& destination,
+                                        int sourceEdge = kPopupSliceEdge, int destinationEdge = kPopupSliceEdge);
 
 // Pixel walks of the popup composition over 32-bit 0xAARRGGBB pixels.
 inline constexpr std::uint32_t kMagenta = 0x00FF00FF;

@@ -30,6 +30,9 @@ struct ScrollLayout {
   int PartEnd(int part) const;
 };
 
+// The thumb's end caps along the axis, at 100 %.
+inline constexpr int kScrollThumbCap = 3;
+
 // length: the bar's extent along its axis; cell: the skin's cell size (the bar thickness).
 ScrollLayout LayoutScrollBar(int length, int cell, const ScrollState& state);
 

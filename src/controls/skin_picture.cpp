@@ -10,6 +10,7 @@
 
 #include "controls/picture_resampling.h"
 #include "controls/popup_layout.h"
+#include "layout/resource_ids.h"
 
 namespace {
 // A device-independent bitmap file without compression as a DIB section (other depths are
@@ -64,6 +65,17 @@ HBITMAP BitmapFromFileBytes(const BYTE* data, DWORD size) {
     return nullptr;
   }
   return bitmap;
+}
+
+// Reduces (or enlarges) a picture drawn at one scale to another one.
+void FitToScale(const Scale& drawn, const Scale& scale, CBitmap& target, int& width, int& height) {
+  if (drawn == scale || !target) return;
+  const Size size = scale(Size{drawn.Unscale(width), drawn.Unscale(height)});
+  HBITMAP resized = ResampleBitmap(target, size.width, size.height);
+  if (resized == nullptr) return;  // the drawn size still beats no picture
+  target.Attach(resized);
+  width = size.width;
+  height = size.height;
 }
 }  // namespace
 
@@ -150,15 +162,36 @@ bool LoadSkinPicture(const std::wstring& programFolder, const char* skinPath, co
     if (percent == 100 || !load(100)) return false;
     percent = 100;
   }
-  const Scale drawn = Scale::FromPercent(percent);
-  if (drawn == scale) return true;
-  const Size size = scale(Size{drawn.Unscale(width), drawn.Unscale(height)});
-  HBITMAP resized = ResampleBitmap(target, size.width, size.height);
-  if (resized == nullptr) return true;  // the drawn size still beats no picture
-  target.Attach(resized);
-  width = size.width;
-  height = size.height;
+  FitToScale(Scale::FromPercent(percent), scale, target, width, height);
   return true;
+}
+
+
+bool LoadResourcePicture(int id, const Scale& scale, CBitmap& target, int& width, int& height) {
+  HINSTANCE module = ::GetModuleHandleW(nullptr);
+  target.DeleteObject();
+  width = 0;
+  height = 0;
+  int percent = SkinSetPercent(scale);
+  HBITMAP loaded = ::LoadBitmapW(module, MAKEINTRESOURCEW(ScaledResourceId(id, percent)));
+  if (loaded == nullptr && percent != 100) {
+    percent = 100;
+    loaded = ::LoadBitmapW(module, MAKEINTRESOURCEW(id));
+  }
+  if (loaded == nullptr) return false;
+  BITMAP info{};
+  ::GetObjectW(loaded, sizeof info, &info);
+  target.Attach(loaded);
+  width = info.bmWidth;
+  height = std::abs(info.bmHeight);
+  FitToScale(Scale::FromPercent(percent), scale, target, width, height);
+  return true;
+}
+
+bool LoadResourcePicture(int id, const Scale& scale, CBitmap& target) {
+  int width = 0;
+  int height = 0;
+  return LoadResourcePicture(id, scale, target, width, height);
 }
 
 HBITMAP ResampleBitmap(HBITMAP source, int width, int height) {

@@ -17,6 +17,11 @@ bool LoadPictureFile(const wchar_t* path, CBitmap& target, int& width, int& heig
 bool LoadSkinPicture(const std::wstring& programFolder, const char* skinPath, const Scale& scale, CBitmap& target,
                      int& width, int& height);
 
+// The same for a bitmap resource of the program: the set drawn for the scale, or the next
+// larger one reduced to it; the 100 % picture when no scaled one is bound.
+bool LoadResourcePicture(int id, const Scale& scale, CBitmap& target, int& width, int& height);
+bool LoadResourcePicture(int id, const Scale& scale, CBitmap& target);
+
 // The bitmap at another size as a 32-bit DIB section (see ResamplePixels); null on failure.
 HBITMAP ResampleBitmap(HBITMAP source, int width, int height);
 

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int kCapLength = 3;  // thumb end caps along the axis
-
 // Repeats a source rectangle over a target rectangle (the last copies cut to fit).
 void Tile(HDC target, const RECT& to, HDC source, const RECT& from) {
   const int w = from.right - from.left;
@@ -107,17 +105,17 @@ void CSkinScrollBar::DrawThumb(HDC dc, int row) {
   const int cy = row * rowHeight_;
   const int start = layout.thumbOffset;
   const int end = layout.thumbOffset + layout.thumb;
-  const int cap = std::min(kCapLength, layout.thumb / 2);
+  const int cap = std::min(capLength_, layout.thumb / 2);
   if (Vertical()) {
     ::BitBlt(dc, 0, start, cell_, cap, skinDC, cx, cy, SRCCOPY);
     ::BitBlt(dc, 0, end - cap, cell_, cap, skinDC, cx, cy + cell_ - cap, SRCCOPY);
     Tile(dc, RECT{0, start + cap, cell_, end - cap}, skinDC,
-         RECT{cx, cy + kCapLength, cx + cell_, cy + cell_ - kCapLength});
+         RECT{cx, cy + capLength_, cx + cell_, cy + cell_ - capLength_});
   } else {
     ::BitBlt(dc, start, 0, cap, cell_, skinDC, cx, cy, SRCCOPY);
     ::BitBlt(dc, end - cap, 0, cap, cell_, skinDC, cx + cell_ - cap, cy, SRCCOPY);
     Tile(dc, RECT{start + cap, 0, end - cap, cell_}, skinDC,
-         RECT{cx + kCapLength, cy, cx + cell_ - kCapLength, cy + cell_});
+         RECT{cx + capLength_, cy, cx + cell_ - capLength_, cy + cell_});
   }
 }
 

@@ -3,6 +3,7 @@
 #include "controls/scroll_geometry.h"
 #include "framework/controls.h"
 #include "framework/gdi.h"
+#include "layout/scale.h"
 
 // A scroll bar drawn from a skin picture cut into 9 x 3 square cells. It keeps its own
 // scroll state and turns clicks and drags into WM_VSCROLL / WM_HSCROLL for its parent.
@@ -11,6 +12,8 @@ class CSkinScrollBar : public CScrollBar {
   // style: SBS_VERT or SBS_HORZ plus window styles.
   bool Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   void SetBarSkin(HBITMAP skin);
+  // The skin's cells are drawn at the owner's scale; the thumb's end caps follow it.
+  void SetScale(const Scale& scale) { capLength_ = scale(kScrollThumbCap); }
 
   int Cell() const { return cell_; }
   ScrollState State() const { return state_; }
@@ -42,6 +45,7 @@ class CSkinScrollBar : public CScrollBar {
 
   HBITMAP skin_ = nullptr;
   int cell_ = 16;
+  int capLength_ = kScrollThumbCap;
   int rowHeight_ = 16;
   int length_ = 0;
   ScrollState state_;
@@ -58,6 +62,10 @@ class CSkinScrollBar : public CScrollBar {
 
 // Puts a scrolling window into a frame that shows skinned bars in place of its own.
 // The frame lives until the window is destroyed.
-bool AttachSkinScrollBars(HWND window, HBITMAP skin);
+// skin: the picture drawn for the scale (its cells give the bars' thickness).
+bool AttachSkinScrollBars(HWND window, HBITMAP skin, const Scale& scale = Scale());
+// A scale change: the frame takes rect (in its parent's client pixels), the bars the skin
+// drawn for the new scale (the caller keeps it alive as before); false when not wrapped.
+bool RescaleSkinScrollBars(HWND window, HBITMAP skin, const Scale& scale, const RECT& rect);
 // The frame's bars of a wrapped window (null when it is not wrapped), for inspection.
 CSkinScrollBar* SkinScrollBarOf(HWND window, bool vertical);

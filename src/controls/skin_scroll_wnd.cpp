@@ -36,7 +36,7 @@ class CSkinScrollWnd : public CWnd {
   HWND wrapped = nullptr;
   bool destroying = false;
 
-  bool Wrap(HWND window, HBITMAP skin);
+  bool Wrap(HWND window, HBITMAP skin, const Scale& scale);
   void Unwrap();
   void CopyScrollInfo(CSkinScrollBar& bar, int which, bool onlyWhenDifferent);
 
@@ -64,7 +64,7 @@ void CSkinScrollWnd::CopyScrollInfo(CSkinScrollBar& bar, int which, bool onlyWhe
   bar.SendMessage(SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&info));
 }
 
-bool CSkinScrollWnd::Wrap(HWND window, HBITMAP skin) {
+bool CSkinScrollWnd::Wrap(HWND window, HBITMAP skin, const Scale& scale) {
   wrapped = window;
   HWND parent = ::GetParent(window);
   RECT rect{};
@@ -100,6 +100,8 @@ bool CSkinScrollWnd::Wrap(HWND window, HBITMAP skin) {
   limit.CreateEx(0, nullptr, L"LIMIT", WS_CHILD | WS_VISIBLE, none, m_hWnd, kClipId);
   horizontal.Create(WS_CHILD | SBS_HORZ, none, this, kHorizontalBarId);
   vertical.Create(WS_CHILD | SBS_VERT, none, this, kVerticalBarId);
+  horizontal.SetScale(scale);
+  vertical.SetScale(scale);
   horizontal.SetBarSkin(skin);
   vertical.SetBarSkin(skin);
   barThickness = vertical.Cell();
@@ -281,11 +283,31 @@ LRESULT CALLBACK WrappedProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-bool AttachSkinScrollBars(HWND window, HBITMAP skin) {
+bool AttachSkinScrollBars(HWND window, HBITMAP skin, const Scale& scale) {
   if (window == nullptr || SkinScrollBarOf(window, true) != nullptr) return false;
   auto frame = std::make_unique<CSkinScrollWnd>();
-  if (!frame->Wrap(window, skin)) return false;
+  if (!frame->Wrap(window, skin, scale)) return false;
   frame.release();  // the frame deletes itself when its window is destroyed
+  return true;
+}
+
+bool RescaleSkinScrollBars(HWND window, HBITMAP skin, const Scale& scale, const RECT& rect) {
+  CWnd* limit = CWnd::FromHandle(::GetParent(window));
+  if (limit == nullptr) return false;
+  auto* frame = dynamic_cast<CSkinScrollWnd*>(CWnd::FromHandle(::GetParent(limit->m_hWnd)));
+  if (frame == nullptr || frame->wrapped != window) return false;
+  for (CSkinScrollBar* bar : {&frame->horizontal, &frame->vertical}) {
+    bar->SetScale(scale);
+    bar->SetBarSkin(skin);
+  }
+  frame->barThickness = frame->vertical.Cell();
+  frame->limit.skin = skin;
+  frame->MoveWindow(rect);
+  const RECT client = frame->GetClientRect();
+  frame->limit.MoveWindow(client);
+  // The window works out its non-client room for the new bars again.
+  ::SetWindowPos(window, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  frame->Invalidate();
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/controls.h"
+#include "framework/dpi_scale.h"
 
 // What the caller keeps for each owner-drawn item while the menu is tracked.
 struct TrayMenuItem {
@@ -16,6 +17,8 @@ class CTavixMenu : public CMenu {
  public:
   COLORREF m_iconColumnColour = RGB(219, 216, 209);
   COLORREF m_highlightColour = RGB(177, 185, 207);
+  // The scale of the window the menu is tracked for: sizes, icons and the font follow it.
+  CDpiScale m_scale;
 
   // Appends an owner-drawn item whose data record the caller keeps alive while tracking.
   bool AppendItem(UINT id, const TrayMenuItem* item) { return AppendMenu(MF_OWNERDRAW, id, item); }

@@ -1,5 +1,6 @@
 #include "dialogs/dlg_base.h"
 
+#include "controls/skin_picture.h"
 #include "controls/skin_scroll_bar.h"
 #include "i18n/text_table.h"
 #include "layout/key_setting_layout.h"
@@ -14,6 +15,7 @@ CDlgBase::CDlgBase(CWnd* parent, KeySettingResult& result)
     : CEditorPage(IDD_KEY_EDITOR_BASE, parent, result, kBaseEditorSkins, L"TavixZ91KbBaseDlg") {}
 
 void CDlgBase::CreateControls() {
+  list_.SetScale(GetScale());
   list_.SetRowHeight(kBaseListRowHeight);
   list_.SetBackgroundColour(RGB(15, 15, 15));
   list_.SetTextColours(RGB(83, 92, 107), RGB(150, 150, 150), RGB(37, 37, 37));
@@ -26,8 +28,8 @@ void CDlgBase::CreateControls() {
   list_.SetCurSel(-1);
   list_.SetTopIndex(0);
   list_.SetRedraw(true);
-  scrollSkin_.Attach(::LoadBitmapW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kScrollBarSkinBitmap)));
-  if (scrollSkin_) AttachSkinScrollBars(list_.m_hWnd, scrollSkin_);
+  LoadResourcePicture(kScrollBarSkinBitmap, GetScale(), scrollSkin_);
+  if (scrollSkin_) AttachSkinScrollBars(list_.m_hWnd, scrollSkin_, GetScale());
 }
 
 LRESULT CDlgBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

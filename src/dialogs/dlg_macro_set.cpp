@@ -13,6 +13,7 @@ CDlgMacroSet::CDlgMacroSet(CWnd* parent, KeySettingResult& result, MacroStore* s
       store_(store) {}
 
 void CDlgMacroSet::CreateControls() {
+  list_.SetScale(GetScale());
   list_.SetRowHeight(16);
   list_.SetBackgroundColour(RGB(15, 15, 15));
   list_.SetTextColours(RGB(83, 92, 107), RGB(150, 150, 150), RGB(37, 37, 37));

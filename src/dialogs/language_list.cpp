@@ -1,5 +1,6 @@
 #include "dialogs/language_list.h"
 
+#include "controls/skin_picture.h"
 #include "framework/app.h"
 #include "i18n/language.h"
 #include "layout/resource_ids.h"
@@ -35,11 +36,12 @@ void CMenuExA::FillItems() {
 CMenuEx* OpenLanguageList(CWnd* page, const RECT& buttonOnScreen) {
   CloseLanguageList();
   auto* list = new CMenuExA;
-  list->SetBackground(LoadPngResource(kLanguagePopupBackgroundPng));
+  const CDpiScale scale = page != nullptr ? page->GetScale() : CDpiScale();
+  list->SetBackground(LoadPngResource(kLanguagePopupBackgroundPng, scale));
   // The layout sizes the window to its rows once they are added.
-  const int left = buttonOnScreen.left - kListLeftOfButton;
-  const int top = buttonOnScreen.bottom - kListAboveButtonBottom;
-  const RECT rect{left, top, left + 116, top + 32};
+  const int left = buttonOnScreen.left - scale(kListLeftOfButton);
+  const int top = buttonOnScreen.bottom - scale(kListAboveButtonBottom);
+  const RECT rect{left, top, left + scale(116), top + scale(32)};
   g_openList = list;
   if (!list->CreatePopup(page, rect)) {
     // Still registered means no window was ever bound, so nothing deleted the object.
@@ -63,11 +65,16 @@ void CloseLanguageList() {
   g_openList = nullptr;
 }
 
-HBITMAP LoadLanguageFlag(int index) {
+HBITMAP LoadLanguageFlag(int index, const Scale& scale) {
   const LanguageRow* row = FindLanguage(index);
   if (row == nullptr) return nullptr;
-  return static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(row->flagPicture),
-                                           IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+  if (scale.IsIdentity()) {
+    return static_cast<HBITMAP>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(row->flagPicture),
+                                             IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
+  }
+  CBitmap flag;
+  if (!LoadResourcePicture(row->flagPicture, scale, flag)) return nullptr;
+  return flag.Detach();
 }
 
 bool SwitchLanguage(int index) {

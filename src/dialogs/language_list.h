@@ -34,7 +34,7 @@ void CloseLanguageList();
 
 // The flag picture of a language (a bitmap resource of the program; the caller deletes it),
 // null outside 1 to 12.
-HBITMAP LoadLanguageFlag(int index);
+HBITMAP LoadLanguageFlag(int index, const Scale& scale = Scale());
 
 // Makes a language current: its texts loaded, the index made current and stored (also when
 // the file did not load; the texts then stay as they were), and the list closed. False when

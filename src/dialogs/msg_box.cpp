@@ -9,36 +9,61 @@
 
 namespace {
 
-constexpr RECT kCloseRect{301, 0, 329, 25};
-constexpr RECT kOkRect{241, 128, 305, 158};
-
 const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
 }  // namespace
 
 CMsgBox::CMsgBox(CWnd* parent) : CDialog(IDD_MESSAGE_BOX, parent) {}
 
-bool CMsgBox::OnInitDialog() {
-  SetWindowText(L"Info Box");
-  const std::wstring folder = skinFolder_.empty() ? ProgramFolder() + L"skins\\messagebox\\" : skinFolder_;
-  int width = 0;
-  int height = 0;
+void CMsgBox::LoadSkins(int& width, int& height) {
+  const CDpiScale scale = GetScale();
   int ignoredWidth = 0;
   int ignoredHeight = 0;
-  LoadPictureFile((folder + L"Message_Normal.bmp").c_str(), normal_, width, height);
-  LoadPictureFile((folder + L"Message_Down.bmp").c_str(), down_, ignoredWidth, ignoredHeight);
-  LoadPictureFile((folder + L"Message_Over.bmp").c_str(), over_, ignoredWidth, ignoredHeight);
+  if (skinFolder_.empty()) {
+    const std::wstring folder = ProgramFolder();
+    LoadSkinPicture(folder, kMessageBoxSkins.normal, scale, normal_, width, height);
+    LoadSkinPicture(folder, kMessageBoxSkins.down, scale, down_, ignoredWidth, ignoredHeight);
+    LoadSkinPicture(folder, kMessageBoxSkins.over, scale, over_, ignoredWidth, ignoredHeight);
+  } else {
+    LoadPictureFile((skinFolder_ + L"Message_Normal.bmp").c_str(), normal_, width, height);
+    LoadPictureFile((skinFolder_ + L"Message_Down.bmp").c_str(), down_, ignoredWidth, ignoredHeight);
+    LoadPictureFile((skinFolder_ + L"Message_Over.bmp").c_str(), over_, ignoredWidth, ignoredHeight);
+  }
+}
 
+void CMsgBox::PlaceButtons() {
+  const CDpiScale scale = GetScale();
+  const RECT closeRect = scale.ToRECT(kMessageBoxClose);
+  close_.MoveWindow(closeRect, false);
+  close_.SetBitmaps(normal_, over_, down_, normal_, closeRect.left, closeRect.top, closeRect.right, closeRect.bottom);
+  const RECT okRect = scale.ToRECT(kMessageBoxOk);
+  ok_.MoveWindow(okRect, false);
+  ok_.SetBitmaps(normal_, over_, down_, normal_, okRect.left, okRect.top, okRect.right, okRect.bottom);
+  close_.Invalidate();
+  ok_.Invalidate();
+}
+
+void CMsgBox::OnScaleChanged() {
+  int width = 0;
+  int height = 0;
+  LoadSkins(width, height);
+  PlaceButtons();
+  Invalidate(false);
+}
+
+bool CMsgBox::OnInitDialog() {
+  SetWindowText(L"Info Box");
+  const CDpiScale scale = GetScale();
+  int width = 0;
+  int height = 0;
+  LoadSkins(width, height);
   if (normal_) CenterOver(nullptr, width, height);
 
-  close_.Create(kCloseRect, this, IDCANCEL);
-  close_.SetBitmaps(normal_, over_, down_, normal_, kCloseRect.left, kCloseRect.top, kCloseRect.right,
-                    kCloseRect.bottom);
-  ok_.Create(kOkRect, this, IDOK);
-  ok_.SetBitmaps(normal_, over_, down_, normal_, kOkRect.left, kOkRect.top, kOkRect.right, kOkRect.bottom);
+  close_.Create(scale.ToRECT(kMessageBoxClose), this, IDCANCEL);
+  ok_.Create(scale.ToRECT(kMessageBoxOk), this, IDOK);
+  PlaceButtons();
   ok_.m_captionFont = kMessageBoxOkCaption.font;
   ok_.SetCaption(Wide(GetText(kMessageBoxOkCaption.caption)), 0, 0);
-  ok_.Invalidate();
   return true;
 }
 
@@ -47,9 +72,9 @@ LRESULT CMsgBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
       CPaintDC dc(m_hWnd);
       PaintPicture(dc, normal_);
-      DrawSkinText(dc, message_.c_str(), 0, m_textColour, kMessageBoxText.left, kMessageBoxText.top,
-                   kMessageBoxText.Width(), kMessageBoxText.Height(), kMessageBoxTextPoints);
-      DrawSkinText(dc, L"Info", 0, m_textColour, 10, 7, 100, 20, 8);
+      const CDpiScale scale = GetScale();
+      DrawSkinText(dc, scale, message_.c_str(), 0, m_textColour, kMessageBoxText, kMessageBoxTextPoints);
+      DrawSkinText(dc, scale, L"Info", 0, m_textColour, kMessageBoxTitle, kMessageBoxTextPoints);
       return 0;
     }
     case WM_ERASEBKGND:

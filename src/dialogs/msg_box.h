@@ -25,8 +25,12 @@ class CMsgBox : public CDialog {
  protected:
   bool OnInitDialog() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnScaleChanged() override;
 
  private:
+  // The pictures of the window's scale; width and height those of the background.
+  void LoadSkins(int& width, int& height);
+  void PlaceButtons();
   std::wstring message_;
   std::wstring skinFolder_;
   CBitmap normal_;

@@ -7,6 +7,7 @@
 #include "dialogs/skin_text.h"
 #include "framework/app.h"
 #include "framework/gdi.h"
+#include "layout/dialog_layout.h"
 
 namespace {
 
@@ -34,26 +35,51 @@ void CProgressDlg::SetProgressText(const wchar_t* text, int left, int top, int r
 }
 
 bool CProgressDlg::OnInitDialog() {
-  const std::wstring folder = skinFolder_.empty() ? ProgramFolder() + L"skins\\" : skinFolder_;
-  bar_ = LoadImageFile(folder + L"progress_normal.png");
-  fill_ = LoadImageFile(folder + L"progress_over.png");
+  const CDpiScale scale = GetScale();
+  if (skinFolder_.empty()) {
+    // The set drawn for the scale, or the next larger one drawn smaller.
+    const std::wstring folder = ProgramFolder();
+    picturePercent_ = SkinSetPercent(scale);
+    auto path = [&](const char* file) {
+      const std::string relative = SkinPathForPercent(file, picturePercent_);
+      return folder + std::wstring(relative.begin(), relative.end());
+    };
+    bar_ = LoadImageFile(path(kProgressBarFile));
+    fill_ = LoadImageFile(path(kProgressFillFile));
+  } else {
+    picturePercent_ = 100;
+    bar_ = LoadImageFile(skinFolder_ + L"progress_normal.png");
+    fill_ = LoadImageFile(skinFolder_ + L"progress_over.png");
+  }
   if (bar_) {
-    CenterOver(ParentHandle(), static_cast<int>(bar_->GetWidth()), static_cast<int>(bar_->GetHeight()));
+    const Scale drawn = Scale::FromPercent(picturePercent_);
+    const Size size = scale(Size{drawn.Unscale(static_cast<int>(bar_->GetWidth())),
+                                 drawn.Unscale(static_cast<int>(bar_->GetHeight()))});
+    CenterOver(ParentHandle(), size.width, size.height);
   }
   SetWindowText(L"ProgressDlg.");
   return true;
 }
 
 void CProgressDlg::Render(HDC dc, int width, int height) {
-  const int edge = ProgressFillEdge(position_, m_minimum, m_maximum, m_fillRange.left, m_fillRange.right);
+  const CDpiScale scale = GetScale();
+  const RECT range = scale.ToRECT({m_fillRange.left, m_fillRange.top, m_fillRange.right, m_fillRange.bottom});
+  const int edge = ProgressFillEdge(position_, m_minimum, m_maximum, range.left, range.right);
   Gdiplus::Graphics graphics(dc);
   if (bar_) graphics.DrawImage(bar_.get(), 0, 0, width, height);
   if (fill_ && edge > 0) {
-    graphics.DrawImage(fill_.get(), Gdiplus::Rect(0, 0, edge, height), 0, 0, edge, height, Gdiplus::UnitPixel);
+    // Window pixels to picture pixels: the same where the picture was drawn for the scale.
+    const int pictureWidth = static_cast<int>(fill_->GetWidth());
+    const int pictureHeight = static_cast<int>(fill_->GetHeight());
+    const int sourceEdge = width > 0 ? static_cast<int>(static_cast<long long>(edge) * pictureWidth / width) : edge;
+    graphics.DrawImage(fill_.get(), Gdiplus::Rect(0, 0, edge, height), 0, 0, sourceEdge,
+                       width == pictureWidth ? height : pictureHeight, Gdiplus::UnitPixel);
   }
   if (!text_.empty()) {
     const TextLayout at = EffectiveProgressTextLayout(layout_);
-    DrawSkinText(dc, text_.c_str(), 0, 0xFF808080, at.x, at.y, at.width, at.height, 8, nullptr);
+    const Rect rect{static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.x + at.width),
+                    static_cast<int>(at.y + at.height)};
+    DrawSkinText(dc, scale, text_.c_str(), 0, 0xFF808080, rect, 8, nullptr);
   }
 }
 

@@ -27,7 +27,7 @@ class CProgressDlg : public CDialog {
 
   int m_minimum = 0;
   int m_maximum = 10;
-  RECT m_fillRange{};
+  RECT m_fillRange{};  // like the text rectangle, a 100 % value
 
   int Position() const { return position_; }
   const TextLayout& Layout() const { return layout_; }
@@ -46,4 +46,5 @@ class CProgressDlg : public CDialog {
   std::wstring text_;
   TextLayout layout_{};
   std::wstring skinFolder_;
+  int picturePercent_ = 100;  // the scale the pictures were drawn at
 };

@@ -42,8 +42,8 @@ const Gdiplus::FontFamily* GenericSansSerif() {
 
 namespace {
 
-// The named family where GDI+ knows it, else the generic sans-serif one.
-std::unique_ptr<Gdiplus::Font> MakeSkinFont(float points, const wchar_t* familyName) {
+// The named family where GDI+ knows it, else the generic sans-serif one; size in unit.
+std::unique_ptr<Gdiplus::Font> MakeSkinFont(float size, Gdiplus::Unit unit, const wchar_t* familyName) {
   std::unique_ptr<Gdiplus::FontFamily> named;
   const Gdiplus::FontFamily* family = GenericSansSerif();
   if (familyName != nullptr) {
@@ -51,12 +51,26 @@ std::unique_ptr<Gdiplus::Font> MakeSkinFont(float points, const wchar_t* familyN
     if (named->GetLastStatus() == Gdiplus::Ok) family = named.get();
   }
   if (family == nullptr) return nullptr;
-  auto font = std::make_unique<Gdiplus::Font>(family, points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+  auto font = std::make_unique<Gdiplus::Font>(family, size, Gdiplus::FontStyleRegular, unit);
   if (font->GetLastStatus() != Gdiplus::Ok && GenericSansSerif() != nullptr) {
-    font = std::make_unique<Gdiplus::Font>(GenericSansSerif(), points, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+    font = std::make_unique<Gdiplus::Font>(GenericSansSerif(), size, Gdiplus::FontStyleRegular, unit);
   }
   if (font->GetLastStatus() != Gdiplus::Ok) return nullptr;
   return font;
+}
+
+void DrawTextInLayout(HDC dc, const wchar_t* text, int alignment, unsigned colour, const Gdiplus::RectF& layout,
+                      float size, Gdiplus::Unit unit, const wchar_t* familyName) {
+  if (dc == nullptr || text == nullptr) return;
+  const std::unique_ptr<Gdiplus::Font> font = MakeSkinFont(size, unit, familyName);
+  if (!font) return;
+  Gdiplus::Graphics graphics(dc);
+  Gdiplus::StringFormat format;
+  format.SetAlignment(alignment == 1   ? Gdiplus::StringAlignmentCenter
+                      : alignment == 2 ? Gdiplus::StringAlignmentFar
+                                       : Gdiplus::StringAlignmentNear);
+  Gdiplus::SolidBrush brush{Gdiplus::Color(colour)};
+  graphics.DrawString(text, -1, font.get(), layout, &format, &brush);
 }
 
 }  // namespace
@@ -64,7 +78,7 @@ std::unique_ptr<Gdiplus::Font> MakeSkinFont(float points, const wchar_t* familyN
 bool MeasureSkinText(HDC dc, const wchar_t* text, float width, float points, float& neededWidth, float& neededHeight,
                      bool& whole, const wchar_t* familyName) {
   if (dc == nullptr || text == nullptr) return false;
-  const std::unique_ptr<Gdiplus::Font> font = MakeSkinFont(points, familyName);
+  const std::unique_ptr<Gdiplus::Font> font = MakeSkinFont(points, Gdiplus::UnitPoint, familyName);
   if (!font) return false;
   Gdiplus::Graphics graphics(dc);
   Gdiplus::StringFormat format;
@@ -83,16 +97,19 @@ bool MeasureSkinText(HDC dc, const wchar_t* text, float width, float points, flo
 
 void DrawSkinText(HDC dc, const wchar_t* text, int alignment, unsigned colour, float x, float y, float width,
                   float height, float points, const wchar_t* familyName) {
-  if (dc == nullptr || text == nullptr) return;
-  const std::unique_ptr<Gdiplus::Font> font = MakeSkinFont(points, familyName);
-  if (!font) return;
-  Gdiplus::Graphics graphics(dc);
-  Gdiplus::StringFormat format;
-  format.SetAlignment(alignment == 1   ? Gdiplus::StringAlignmentCenter
-                      : alignment == 2 ? Gdiplus::StringAlignmentFar
-                                       : Gdiplus::StringAlignmentNear);
-  Gdiplus::SolidBrush brush{Gdiplus::Color(colour)};
-  graphics.DrawString(text, -1, font.get(), Gdiplus::RectF(x, y, width, height), &format, &brush);
+  DrawTextInLayout(dc, text, alignment, colour, Gdiplus::RectF(x, y, width, height), points, Gdiplus::UnitPoint,
+                   familyName);
+}
+
+void DrawSkinText(HDC dc, const Scale& scale, const wchar_t* text, int alignment, unsigned colour, const Rect& rect,
+                  float points, const wchar_t* familyName) {
+  const Rect at = scale(rect);
+  // A point is 1/72 inch; the window's DPI turns it into pixels (at 96: 4/3 pixel).
+  const float pixels = points * static_cast<float>(scale.Dpi()) / 72.0f;
+  DrawTextInLayout(dc, text, alignment, colour,
+                   Gdiplus::RectF(static_cast<float>(at.left), static_cast<float>(at.top),
+                                  static_cast<float>(at.Width()), static_cast<float>(at.Height())),
+                   pixels, Gdiplus::UnitPixel, familyName);
 }
 
 void BeginDragMove(HWND window, LPARAM point) {

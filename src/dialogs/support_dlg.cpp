@@ -47,9 +47,7 @@ std::u16string FolderOfProgram() {
   return std::u16string(own.begin(), own.end());
 }
 
-std::wstring Widen(const char* text) { return std::wstring(text, text + std::char_traits<char>::length(text)); }
 
-RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
 constexpr const std::array<CaptionedButton, kSupportButtonCount>& kCaptions = kSupportButtonCaptions;
 
@@ -61,12 +59,41 @@ CDlgSupport::~CDlgSupport() = default;
 
 bool CDlgSupport::CreatePage(CWnd* keyboardPage) {
   if (!Create(keyboardPage)) return false;
-  const int width = (pictureWidth_ > 0 ? pictureWidth_ : kSupportPageSize.width) + kSupportPageExtraWidth;
-  const int height = (pictureHeight_ > 0 ? pictureHeight_ : kSupportPageSize.height) - kSupportPageHeightCut;
-  ::SetWindowPos(m_hWnd, nullptr, kSupportPageOrigin.x, kSupportPageOrigin.y, width, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+  PlacePage();
   ShowWindow(SW_HIDE);
   return true;
+}
+
+void CDlgSupport::PlacePage() {
+  const CDpiScale scale = GetScale();
+  const Point origin = scale(kSupportPageOrigin);
+  const int width = (pictureWidth_ > 0 ? pictureWidth_ : scale(kSupportPageSize.width)) + scale(kSupportPageExtraWidth);
+  const int height = (pictureHeight_ > 0 ? pictureHeight_ : scale(kSupportPageSize.height)) - scale(kSupportPageHeightCut);
+  ::SetWindowPos(m_hWnd, nullptr, origin.x, origin.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CDlgSupport::OnScaleChanged() {
+  LoadSkins();
+  PlacePage();
+  const CDpiScale scale = GetScale();
+  for (std::size_t i = 0; i < kSupportButtons.size(); ++i) {
+    const RECT rect = scale.ToRECT(kSupportButtons[i]);
+    buttons_[i].MoveWindow(rect, false);
+    buttons_[i].SetBitmaps(normal_, over_, down_, normal_, rect.left, rect.top, rect.right, rect.bottom);
+  }
+  down_.DeleteObject();
+  over_.DeleteObject();
+  Invalidate(false);
+}
+
+void CDlgSupport::LoadSkins() {
+  const std::wstring folder = Wide(FolderOfProgram());
+  const CDpiScale scale = GetScale();
+  int ignoredWidth = 0;
+  int ignoredHeight = 0;
+  LoadSkinPicture(folder, kSupportPageSkins.normal, scale, normal_, pictureWidth_, pictureHeight_);
+  LoadSkinPicture(folder, kSupportPageSkins.down, scale, down_, ignoredWidth, ignoredHeight);
+  LoadSkinPicture(folder, kSupportPageSkins.over, scale, over_, ignoredWidth, ignoredHeight);
 }
 
 bool CDlgSupport::OnInitDialog() {
@@ -78,14 +105,10 @@ bool CDlgSupport::OnInitDialog() {
 }
 
 void CDlgSupport::CreateButtons() {
-  const std::wstring folder = Wide(FolderOfProgram());
-  int ignoredWidth = 0;
-  int ignoredHeight = 0;
-  LoadPictureFile((folder + Widen(kSupportPageSkins.normal)).c_str(), normal_, pictureWidth_, pictureHeight_);
-  LoadPictureFile((folder + Widen(kSupportPageSkins.down)).c_str(), down_, ignoredWidth, ignoredHeight);
-  LoadPictureFile((folder + Widen(kSupportPageSkins.over)).c_str(), over_, ignoredWidth, ignoredHeight);
+  LoadSkins();
+  const CDpiScale scale = GetScale();
   for (int i = 0; i < kSupportButtonCount; ++i) {
-    const RECT rect = ToRect(kSupportButtons[static_cast<std::size_t>(i)]);
+    const RECT rect = scale.ToRECT(kSupportButtons[static_cast<std::size_t>(i)]);
     CGDIBitmapBtn& button = buttons_[static_cast<std::size_t>(i)];
     button.Create(rect, this, kFirstButtonId + static_cast<UINT>(i));
     button.SetBitmaps(normal_, over_, down_, normal_, rect.left, rect.top, rect.right, rect.bottom);
@@ -141,15 +164,10 @@ LRESULT CDlgSupport::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void CDlgSupport::Paint() {
   CPaintDC dc(m_hWnd);
   PaintPicture(dc, normal_);
-  const Rect notice = kSupportNoticeText;
-  const Rect version = kSupportVersionText;
-  DrawSkinText(dc, L"No Support", 0, kFixedTextColour, static_cast<float>(notice.left),
-               static_cast<float>(notice.top), static_cast<float>(notice.Width()), static_cast<float>(notice.Height()),
-               kFixedTextPoints);
+  const CDpiScale scale = GetScale();
+  DrawSkinText(dc, scale, L"No Support", 0, kFixedTextColour, kSupportNoticeText, kFixedTextPoints);
   const std::wstring versionText = std::wstring(L"V ") + kVersion;
-  DrawSkinText(dc, versionText.c_str(), 0, kFixedTextColour, static_cast<float>(version.left),
-               static_cast<float>(version.top), static_cast<float>(version.Width()),
-               static_cast<float>(version.Height()), kFixedTextPoints);
+  DrawSkinText(dc, scale, versionText.c_str(), 0, kFixedTextColour, kSupportVersionText, kFixedTextPoints);
 }
 
 std::wstring CDlgSupport::WebAddress() const { return Wide(ReadSupportAddress(FolderOfProgram())); }

@@ -45,12 +45,15 @@ class CDlgSupport : public CDialog {
  protected:
   bool OnInitDialog() override;
   bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnScaleChanged() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // A child page is not closed by Enter or Esc.
   void OnOK() override {}
   void OnCancel() override {}
 
  private:
+  void LoadSkins();
+  void PlacePage();
   void CreateButtons();
   void Paint();
   void VisitWebSite();

@@ -28,13 +28,16 @@ inline constexpr Rect kMacroLowerCover{555, 226, 747, 265};
 inline constexpr Rect kMacroList{97, 43, 308, 289};
 inline constexpr Rect kMacroEventList{317, 43, 528, 289};
 
+// Rows of the two lists.
+inline constexpr int kMacroListRowHeight = 18;
+
 // Texts the page draws over its background.
 inline constexpr Rect kMacroLoopLabel{581, 127, 648, 150};
 inline constexpr Rect kMacroKeyChoiceLabel{581, 168, 700, 186};
 inline constexpr Rect kMacroPauseChoiceLabel{581, 190, 700, 208};
 inline constexpr Rect kMacroStatusText{566, 302, 740, 328};  // two lines
 
-// The labels and the status line, all in one font.
+// The labels, the status line and the two edits, all in one font.
 inline constexpr const FontRequest* kMacroLabelFont = &kSmallCaptionFont;
 inline constexpr std::array<TextPlace, 3> kMacroLabels = {{
     {StringId::str_macro_loop, kMacroLoopLabel, kMacroLabelFont, kLeftTextFlags},

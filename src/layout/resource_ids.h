@@ -15,6 +15,10 @@ inline constexpr int kMacroPagePressedBitmap = 157;
 inline constexpr int kLanguagePopupBackgroundPng = 161;  // resource type "PNG"
 inline constexpr int kScrollBarSkinBitmap = 185;
 
+// Bitmap and PNG resources drawn at the other scales of the picture sets are bound under
+// their 100 % id plus 100 times the scale in percent (155 at 150 % is 15155).
+constexpr int ScaledResourceId(int id, int percent) { return percent == 100 ? id : percent * 100 + id; }
+
 // A 9 x 3 grid of square cells; one pixel of slack at the right, as the width is cut by 9.
 inline constexpr Size kScrollBarSkinSize{163, 54};
 inline constexpr int kScrollBarCell = 18;

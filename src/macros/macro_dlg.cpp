@@ -66,7 +66,6 @@ LRESULT CALLBACK KeyFilterProc(int code, WPARAM wParam, LPARAM lParam) {
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
 const wchar_t* Text(StringId id) { return reinterpret_cast<const wchar_t*>(GetText(id).c_str()); }
 
@@ -76,8 +75,8 @@ std::u16string U16(std::wstring_view text) { return std::u16string(text.begin(),
 MacroStore* Store() { return TheAppState().macroStore; }
 HookLibrary& Hook() { return TheHookLibrary(); }
 
-void DrawLabel(HDC dc, const std::wstring& text, const Rect& rect, UINT flags = kLabelFlags) {
-  DrawTextCentredBlock(dc, text.c_str(), static_cast<int>(text.size()), ToRect(rect), flags);
+void DrawLabel(HDC dc, const CDpiScale& scale, const std::wstring& text, const Rect& rect, UINT flags = kLabelFlags) {
+  DrawTextCentredBlock(dc, text.c_str(), static_cast<int>(text.size()), scale.ToRECT(rect), flags);
 }
 
 }  // namespace
@@ -88,40 +87,119 @@ CMacroDlg::~CMacroDlg() {
 
 bool CMacroDlg::CreatePage(CWnd* keyboardPage) {
   if (!Create(keyboardPage)) return false;
-  ::SetWindowPos(m_hWnd, nullptr, kMacroPageOrigin.x, kMacroPageOrigin.y, kMacroPageSize.width, kMacroPageSize.height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+  const CDpiScale scale = GetScale();
+  const Point origin = scale(kMacroPageOrigin);
+  const Size size = scale(kMacroPageSize);
+  ::SetWindowPos(m_hWnd, nullptr, origin.x, origin.y, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
   return true;
 }
 
 void CMacroDlg::CreateButton(CGDIBitmapBtn& button, const Rect& rect, UINT id, HBITMAP normal, HBITMAP hover,
                              HBITMAP pressed) {
-  button.Create(ToRect(rect), this, id);
-  button.SetBitmaps(normal, hover, pressed, normal, rect.left, rect.top, rect.right, rect.bottom);
+  const RECT r = GetScale().ToRECT(rect);
+  button.Create(r, this, id);
+  button.SetBitmaps(normal, hover, pressed, normal, r.left, r.top, r.right, r.bottom);
 }
 
 void CMacroDlg::SetupList(CListBoxEx& list, const Rect& rect, UINT id) {
-  list.SetRowHeight(18);
+  const CDpiScale scale = GetScale();
+  list.SetScale(scale);
+  list.SetRowHeight(kMacroListRowHeight);
   list.SetBackgroundColour(RGB(0, 0, 0));
   list.SetTextColours(RGB(56, 69, 89), RGB(23, 148, 195), RGB(20, 20, 20));
   list.EnableRename(true);
-  list.Create(kListStyle, ToRect(rect), this, id);
+  list.Create(kListStyle, scale.ToRECT(rect), this, id);
   // The skinned bars put a frame between the list and the page; the page stays the one told.
   list.SetNotifyTarget(m_hWnd, true);
-  if (scrollSkin_) AttachSkinScrollBars(list.m_hWnd, scrollSkin_);
+  if (scrollSkin_) AttachSkinScrollBars(list.m_hWnd, scrollSkin_, scale);
+}
+
+void CMacroDlg::LoadPictures() {
+  const CDpiScale scale = GetScale();
+  LoadResourcePicture(kMacroPageNormalBitmap, scale, normal_);
+  LoadResourcePicture(kMacroPageHoverBitmap, scale, hover_);
+  LoadResourcePicture(kMacroPagePressedBitmap, scale, pressed_);
+}
+
+void CMacroDlg::MakeLabelFont() {
+  labelFont_.Attach(GetScale().MakeFont(*kMacroLabelFont));
+  for (HWND edit : {repeatEdit_.m_hWnd, valueEdit_.m_hWnd}) {
+    if (edit != nullptr) ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_.Get()), FALSE);
+  }
+}
+
+// Every button at its place of the page's scale, with its parts cut from the pictures of
+// that scale: the page's buttons from all three, OK without a hover look, the two covers
+// (which hide the value panels' places) from the hover picture only.
+void CMacroDlg::CutButtons() {
+  enum Looks { kAllThree, kNoHover, kCover };
+  struct Place {
+    CGDIBitmapBtn* button;
+    Rect rect;
+    Looks looks;
+  };
+  const Place places[] = {
+      {&record_, kMacroRecordButton, kAllThree},       {&newMacro_, kMacroNewButton, kAllThree},
+      {&deleteMacro_, kMacroDeleteButton, kAllThree},  {&insert_, kMacroInsertButton, kAllThree},
+      {&deleteEvent_, kMacroDeleteEventButton, kAllThree}, {&modify_, kMacroModifyEventButton, kAllThree},
+      {&pauseToggle_, kMacroPauseToggle, kAllThree},   {&keyChoice_, kMacroKeyChoice, kAllThree},
+      {&pauseChoice_, kMacroPauseChoice, kAllThree},   {&ok_, kMacroOkButton, kNoHover},
+      {&upperCover_, kMacroUpperCover, kCover},        {&lowerCover_, kMacroLowerCover, kCover},
+  };
+  const CDpiScale scale = GetScale();
+  for (const Place& place : places) {
+    const RECT r = scale.ToRECT(place.rect);
+    place.button->MoveWindow(r, false);
+    switch (place.looks) {
+      case kAllThree:
+        place.button->SetBitmaps(normal_, hover_, pressed_, normal_, r.left, r.top, r.right, r.bottom);
+        break;
+      case kNoHover:
+        place.button->SetBitmaps(normal_, normal_, pressed_, normal_, r.left, r.top, r.right, r.bottom);
+        break;
+      case kCover:
+        place.button->SetBitmaps(hover_, hover_, hover_, hover_, r.left, r.top, r.right, r.bottom);
+        break;
+    }
+    place.button->Invalidate(false);
+  }
+}
+
+void CMacroDlg::OnScaleChanged() {
+  if (m_hWnd == nullptr) return;
+  const CDpiScale scale = GetScale();
+  const Point origin = scale(kMacroPageOrigin);
+  const Size size = scale(kMacroPageSize);
+  ::SetWindowPos(m_hWnd, nullptr, origin.x, origin.y, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  LoadPictures();
+  CutButtons();
+  hover_.DeleteObject();
+  pressed_.DeleteObject();
+  MakeLabelFont();
+  repeatEdit_.MoveWindow(scale.ToRECT(kMacroRepeatEdit), false);
+  valueEdit_.MoveWindow(scale.ToRECT(kMacroValueEdit), false);
+  // The bars switch to the new skin before the old one goes.
+  CBitmap skin;
+  LoadResourcePicture(kScrollBarSkinBitmap, scale, skin);
+  for (auto [list, rect] : {std::pair{&macros_, kMacroList}, std::pair{&events_, kMacroEventList}}) {
+    list->SetScale(scale);
+    if (skin) RescaleSkinScrollBars(list->m_hWnd, skin, scale, scale.ToRECT(rect));
+  }
+  if (skin) scrollSkin_ = std::move(skin);
+  Invalidate(false);
 }
 
 bool CMacroDlg::OnInitDialog() {
   SetWindowText(L"TavixZ91MacroManager");
-  HINSTANCE module = ::GetModuleHandleW(nullptr);
-  normal_.Attach(::LoadBitmapW(module, MAKEINTRESOURCEW(kMacroPageNormalBitmap)));
-  hover_.Attach(::LoadBitmapW(module, MAKEINTRESOURCEW(kMacroPageHoverBitmap)));
-  pressed_.Attach(::LoadBitmapW(module, MAKEINTRESOURCEW(kMacroPagePressedBitmap)));
-  scrollSkin_.Attach(::LoadBitmapW(module, MAKEINTRESOURCEW(kScrollBarSkinBitmap)));
+  const CDpiScale scale = GetScale();
+  LoadPictures();
+  LoadResourcePicture(kScrollBarSkinBitmap, scale, scrollSkin_);
   editBrush_.Attach(::CreateSolidBrush(kEditBack));
-  labelFont_.Attach(CDpiScale().MakeFont(*kMacroLabelFont));
+  MakeLabelFont();
 
   // Centred on the parent, as a page of its picture's size; the keyboard page then puts it in place.
-  CenterOver(GetParent(), kMacroPageSize.width, kMacroPageSize.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  const Size size = scale(kMacroPageSize);
+  CenterOver(GetParent(), size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
 
   CreateButton(record_, kMacroRecordButton, kRecordId, normal_, hover_, pressed_);
   record_.m_captionFont = kMacroRecordCaption.font;
@@ -134,7 +212,8 @@ bool CMacroDlg::OnInitDialog() {
   CreateButton(pauseToggle_, kMacroPauseToggle, kPauseToggleId, normal_, hover_, pressed_);
   pauseToggle_.m_selectable = 1;
   pauseToggle_.m_ownCaptionRect = 1;
-  pauseToggle_.m_captionRect = ToRect(kMacroPauseToggleCaption);
+  pauseToggle_.m_captionRect = RECT{kMacroPauseToggleCaption.left, kMacroPauseToggleCaption.top,
+                                    kMacroPauseToggleCaption.right, kMacroPauseToggleCaption.bottom};  // 100 %
   pauseToggle_.m_captionAlign = DT_LEFT;
   pauseToggle_.m_captionFont = kMacroPauseToggleCaptioned.font;
   pauseToggle_.SetCaption(Text(kMacroPauseToggleCaptioned.caption), 0, 0);
@@ -149,22 +228,21 @@ bool CMacroDlg::OnInitDialog() {
   ok_.SetCaption(Text(kMacroOkCaption.caption), 0, 0);
   ok_.ShowWindow(SW_HIDE);
   CreateButton(upperCover_, kMacroUpperCover, kUpperCoverId, hover_, hover_, hover_);
-  upperCover_.SetBitmaps(hover_, hover_, hover_, hover_, kMacroUpperCover.left, kMacroUpperCover.top,
-                         kMacroUpperCover.right, kMacroUpperCover.bottom);
+  const RECT upper = scale.ToRECT(kMacroUpperCover);
+  upperCover_.SetBitmaps(hover_, hover_, hover_, hover_, upper.left, upper.top, upper.right, upper.bottom);
   CreateButton(lowerCover_, kMacroLowerCover, kLowerCoverId, hover_, hover_, hover_);
-  lowerCover_.SetBitmaps(hover_, hover_, hover_, hover_, kMacroLowerCover.left, kMacroLowerCover.top,
-                         kMacroLowerCover.right, kMacroLowerCover.bottom);
+  const RECT lower = scale.ToRECT(kMacroLowerCover);
+  lowerCover_.SetBitmaps(hover_, hover_, hover_, hover_, lower.left, lower.top, lower.right, lower.bottom);
   // The buttons keep their own parts; only the background is painted from here on.
   hover_.DeleteObject();
   pressed_.DeleteObject();
   ApplyLanguage();
 
-  repeatEdit_.Create(WS_CHILD | WS_VISIBLE | ES_NUMBER | ES_AUTOHSCROLL, ToRect(kMacroRepeatEdit), this, kRepeatEditId);
+  repeatEdit_.Create(WS_CHILD | WS_VISIBLE | ES_NUMBER | ES_AUTOHSCROLL, scale.ToRECT(kMacroRepeatEdit), this, kRepeatEditId);
   repeatEdit_.LimitText(5);
-  valueEdit_.Create(WS_CHILD | ES_AUTOHSCROLL, ToRect(kMacroValueEdit), this, kValueEditId);
+  valueEdit_.Create(WS_CHILD | ES_AUTOHSCROLL, scale.ToRECT(kMacroValueEdit), this, kValueEditId);
   valueEdit_.LimitText(5);
-  for (HWND edit : {repeatEdit_.m_hWnd, valueEdit_.m_hWnd})
-    ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_.Get()), FALSE);
+  MakeLabelFont();
   SetRepeatText(L"1");
 
   SetupList(macros_, kMacroList, kMacroListId);
@@ -258,7 +336,7 @@ std::wstring CMacroDlg::EditText(HWND edit) const {
 
 void CMacroDlg::SetStatus(const std::wstring& text) {
   status_ = text;
-  RECT band = ToRect(kMacroStatusText);
+  RECT band = GetScale().ToRECT(kMacroStatusText);
   ::InvalidateRect(m_hWnd, &band, FALSE);
 }
 
@@ -594,8 +672,9 @@ void CMacroDlg::Paint() {
   CSelectObject font(dc, labelFont_);
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, kLabelColour);
-  for (const TextPlace& label : kMacroLabels) DrawLabel(dc, Wide(GetText(label.text)), label.rect);
-  if (!status_.empty()) DrawLabel(dc, status_, kMacroStatusText, kMacroStatusTexts[0].flags);
+  const CDpiScale scale = GetScale();
+  for (const TextPlace& label : kMacroLabels) DrawLabel(dc, scale, Wide(GetText(label.text)), label.rect);
+  if (!status_.empty()) DrawLabel(dc, scale, status_, kMacroStatusText, kMacroStatusTexts[0].flags);
 }
 
 LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

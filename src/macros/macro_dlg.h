@@ -52,11 +52,15 @@ class CMacroDlg : public CDialog {
   bool OnInitDialog() override;
   bool OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnScaleChanged() override;
 
  private:
   void CreateButton(CGDIBitmapBtn& button, const Rect& rect, UINT id, HBITMAP normal, HBITMAP hover,
                     HBITMAP pressed);
   void SetupList(CListBoxEx& list, const Rect& rect, UINT id);
+  void LoadPictures();
+  void CutButtons();
+  void MakeLabelFont();
   void FillMacroList();
   void LoadMacro(int row);
   std::vector<EventItem> EventRows() const;

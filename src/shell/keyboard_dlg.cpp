@@ -19,6 +19,7 @@
 #include "dialogs/skin_text.h"
 #include "i18n/language.h"
 #include "i18n/text_table.h"
+#include "layout/dialog_layout.h"
 #include "layout/resource_ids.h"
 #include "macros/macro_record.h"
 #include "macros/macro_store.h"
@@ -241,7 +242,7 @@ void CKeyboardDlg::LayOutControls() {
 }
 
 void CKeyboardDlg::LoadLanguagePicture(int index) {
-  HBITMAP flag = LoadLanguageFlag(index);
+  HBITMAP flag = LoadLanguageFlag(index, GetScale());
   if (flag == nullptr) return;
   languagePicture_.SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(flag));
   flag_.Attach(flag);  // the page keeps the picture; the previous one is freed
@@ -484,8 +485,11 @@ void CKeyboardDlg::StartTransfer(const TransferOrder& order) {
     return;
   }
   CApplyProgressDlg progress(this, start);
-  progress.SetProgressText(Text(StringId::str_updateprompt2).c_str(), 35, 20, 280, 50);
-  progress.m_fillRange = RECT{59, 67, 298, 76};
+  // Layout values: the dialog scales them with its pictures.
+  progress.SetProgressText(Text(StringId::str_updateprompt2).c_str(), kProgressText.left, kProgressText.top,
+                           kProgressText.right, kProgressText.bottom);
+  progress.m_fillRange = RECT{kProgressFillRange.left, kProgressFillRange.top, kProgressFillRange.right,
+                              kProgressFillRange.bottom};
   progress.m_minimum = 0;
   progress.m_maximum = 100;
   progress.DoModal();

@@ -253,6 +253,7 @@ void CTavixZ91KbConfigDlg::TrackTrayMenu() {
                              Text(kTrayMenuCaptions[kTrayConfigurationEntry])};
   TrayMenuItem exit{kTrayExitIconResource, kTrayExitIconResource, Text(kTrayMenuCaptions[kTrayExitEntry])};
   CTavixMenu menu;
+  menu.m_scale = GetScale();
   if (!menu.CreatePopupMenu()) return;
   menu.AppendItem(kCommandConfiguration, &configuration);
   menu.AppendItem(kCommandExit, &exit);

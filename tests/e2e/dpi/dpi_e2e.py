@@ -4,12 +4,19 @@
 For each DPI the build tree's Wine prefix gets that LogPixels and a fresh session on a screen
 large enough for the scaled window; the program is then used at the scaled places of the
 layout tables: its window size, a key opening the key setting dialog, and a lighting swatch
-reaching the simulated keyboard through the apply button. Screenshots of every window land in
-BUILD/e2e-shots/dpi-*.png. The prefix is put back to 96 DPI at the end.
+reaching the simulated keyboard through the apply button. At 144 and 192 DPI every window is
+then opened once more at its scaled place (each tab, the macro page with stored macros, the
+key setting dialog's pages, the support page and its message box, the progress of an apply,
+the About box, the tray menu, the language list and the linked-program chooser) and checked
+for its scaled size; at 144 the macro page is told of a move to a 200 % screen and back and
+must lay itself out at each. Screenshots of every window land in BUILD/e2e-shots/dpi-*.png (the
+150 % main window also as scale-150.png, the user guide's picture). The prefix is put back to
+96 DPI at the end.
 
     dpi_e2e.py BUILD_DIR [DPI...]      (default 120 144 192)
 """
 import os
+import struct
 import subprocess
 import sys
 import time
@@ -20,7 +27,7 @@ DPIS = [int(a) for a in sys.argv[2:]] or [120, 144, 192]
 sys.argv = sys.argv[:2]  # the shared helpers read only the build folder; the DPIs are ours
 
 import shell_e2e as e  # noqa: E402
-from shell_e2e import check, kv, probe, wait, window, xdo  # noqa: E402
+from shell_e2e import check, kv, probe, reg_set, run, wait, window, xdo  # noqa: E402
 
 STOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts", "stop-wine.sh")
 SETTING = "TavixZ91Setting"
@@ -32,6 +39,27 @@ LIGHT_PAGE = (14, 2)
 SWATCH = (118, 79, 156, 116)  # the second swatch
 SWATCH_COLOUR = (250, 39, 29)
 APPLY = (880, 484)
+TABS = [(137, 102), (357, 102), (599, 102), (830, 102)]
+# Keyboard page points (100 %).
+LINK_TOGGLE = (380, 393)
+LINKED_PROGRAM = (469, 414)
+LANGUAGE = (37, 497)
+SUPPORT_RESTORE = (14 + 828, 2 + 404)
+# The macro page inside the keyboard page, and its first macro row.
+MACRO_PAGE = (25, 6)
+MACRO_ROW = (97 + 60, 43 + 9)
+MACRO_KEY = "Software\\TAVIX\\Z38\\Macro\\"
+# Key setting dialog: its page buttons (client pixels).
+SETTING_PAGES = [(68, 50), (177, 50), (258, 50), (356, 50)]
+# 100 % sizes the windows must have at every scale.
+SIZES = {
+    "Info Box": (332, 172),
+    "ProgressDlg.": (340, 100),
+    SETTING: (414, 298),
+}
+LANGUAGE_LIST_WIDTH = 116
+TRAY_ITEM = (75, 22)
+GUIDE_DPI = 144  # the user guide's picture of a scaled window
 
 
 def scaled(value, dpi):
@@ -60,13 +88,90 @@ def click(program, point, dpi):
     time.sleep(0.5)
 
 
+def click_page(program, point, dpi, offset=PAGE):
+    """A click at a 100 % point of the keyboard page (or another offset), scaled."""
+    click(program, (offset[0] + point[0], offset[1] + point[1]), dpi)
+
+
+def close(title):
+    probe("post", title, "0x10")
+    check(wait(lambda: window(title) is None, 10), "%s stays open" % title)
+    time.sleep(0.3)
+
+
+def write_macro(macro_id, name, events):
+    """A macro record as the program stores it (header, name, events, padding)."""
+    n = len(events)
+    header = struct.pack("<IIIBBBBI", 700 + 4 * n, 0xE8E80010, macro_id, 0, 0, 0, 0, 1)
+    raw = name.encode("utf-16-le")
+    data = header + raw + b"\0" * (40 - len(raw)) + struct.pack("<I", n)
+    data += b"".join(struct.pack("<I", e) for e in events) + b"\0" * 636
+    reg_set(MACRO_KEY + "%08x" % macro_id, "", data)
+
+
+def unnamed_windows():
+    """(x, y, w, h) of the program's top-level windows without a title (popups, menus)."""
+    tree = run(["xwininfo", "-root", "-children"], env={**os.environ, "DISPLAY": e.display()}).stdout
+    found = []
+    for line in tree.splitlines():
+        if "(has no name)" in line and '"tavixz38config.exe"' in line:
+            geometry = line.split()[-2]
+            size, x, y = geometry.split("+")[0], *geometry.split("+")[1:3]
+            w, h = map(int, size.split("x"))
+            if w > 1 and h > 1:
+                found.append((int(x), int(y), w, h))
+    return found
+
+
+def crop_shot(name, box, margin=0):
+    path = e.shot(name)
+    x, y, w, h = box
+    run(["convert", path, "-crop", "%dx%d+%d+%d" % (w + 2 * margin, h + 2 * margin, max(0, x - margin),
+                                                     max(0, y - margin)), "+repage", path])
+    return path
+
+
+def child_rect(text):
+    """(visible, x, y, w, h) of the main window's child window with this text."""
+    for line in probe("tree", e.TITLE).splitlines():
+        if "[%s]" % text in line:
+            out = line.split("]")[1].split()
+            return (out[0] == "1", *map(int, out[1:5]))
+    return None
+
+
+def change_scale(dpi):
+    """The message the system sends a window moved to a screen of another scale (here
+    without a suggested rectangle, which cannot cross into the program)."""
+    probe("send", e.TITLE, "0x2E0", str(dpi << 16 | dpi), "0")
+    time.sleep(0.8)
+
+
+def check_macro_page_at(program, dpi, scale_dpi):
+    x, y = program.origin()
+    page = child_rect("TavixZ91MacroManager")
+    check(page is not None, "%d DPI: no macro page" % dpi)
+    expected = (x + scaled(PAGE[0], scale_dpi) + scaled(MACRO_PAGE[0], scale_dpi),
+                y + scaled(PAGE[1], scale_dpi) + scaled(MACRO_PAGE[1], scale_dpi),
+                scaled(918, scale_dpi), scaled(449, scale_dpi))
+    check(page[1:] == expected, "%d DPI: at %d the macro page is %s, not %s" % (dpi, scale_dpi, page[1:], expected))
+
+
+def check_size(title, dpi):
+    w = window(title)
+    check(w is not None, "%d DPI: no window %s" % (dpi, title))
+    expected = tuple(scaled(v, dpi) for v in SIZES[title])
+    check(w[3:] == expected, "%d DPI: %s is %s, not %s" % (dpi, title, w[3:], expected))
+
+
 def centre(box, origin=(0, 0)):
     return (origin[0] + (box[0] + box[2]) // 2, origin[1] + (box[1] + box[3]) // 2)
 
 
 def keyboard_colour():
-    line = next(line for line in kv("state").splitlines() if line.startswith("colour"))
-    return tuple(int(v) for v in line.split()[1].split("/")[0].split(","))
+    """The colour the simulated keyboard shows; None while its state cannot be read."""
+    line = next((line for line in kv("state").splitlines() if line.startswith("colour")), None)
+    return tuple(int(v) for v in line.split()[1].split("/")[0].split(",")) if line else None
 
 
 def run_at(dpi, work):
@@ -98,7 +203,125 @@ def run_at(dpi, work):
         wait(lambda: window("ProgressDlg.") is not None, 5, 0.1)
         check(wait(lambda: window("ProgressDlg.") is None, 60), "%d DPI: the progress window did not close" % dpi)
         time.sleep(0.8)
-        check(keyboard_colour() == SWATCH_COLOUR, "%d DPI: the keyboard shows %s" % (dpi, keyboard_colour()))
+        colour = wait(keyboard_colour, 10)
+        check(colour == SWATCH_COLOUR, "%d DPI: the keyboard shows %s" % (dpi, colour))
+    finally:
+        program.stop()
+
+
+def every_window_at(dpi, work):
+    """Opens every window of the program at its scaled place and keeps a picture of each."""
+    name = "dpi-%d-" % dpi
+    kv("remove", "0")
+    probe("reg-delete", "Software\\TAVIX")
+    events = []
+    for vk in (0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48):
+        events += [0xC0000000 | vk, 0xA0000000 | 50, 0xE0000000 | vk]  # press, pause, release
+    # More macros and events than the lists show: both get their skinned scroll bars.
+    write_macro(0x1234, "Copy and paste", events)
+    for i in range(1, 16):
+        write_macro(0x2000 + i, "Macro %d" % i, events)
+    program = e.Program(e.program_folder(work, "windows"), clean=False)
+    try:
+        program.wait_started()
+        program.show()
+        xdo("mousemove", 0, 0)
+        time.sleep(0.5)
+        e.shot_window(name + "main")
+        if dpi == GUIDE_DPI:
+            e.shot_window("scale-150")
+
+        # Each tab of the main window.
+        for tab, page in ((1, "lighting-tab"), (2, "macros"), (3, "support")):
+            click(program, TABS[tab], dpi)
+            time.sleep(0.8)
+            if page == "macros":
+                click_page(program, MACRO_ROW, dpi, (PAGE[0] + MACRO_PAGE[0], PAGE[1] + MACRO_PAGE[1]))
+                time.sleep(0.8)
+                xdo("mousemove", 0, 0)
+                time.sleep(0.3)
+            e.shot_window(name + page)
+            if page == "macros" and dpi == GUIDE_DPI:
+                # Moved to a screen of 200 % and back: the page lays itself out again.
+                check_macro_page_at(program, dpi, dpi)
+                change_scale(192)
+                check_macro_page_at(program, dpi, 192)
+                e.shot_window(name + "macros-told-192")
+                change_scale(dpi)
+                check_macro_page_at(program, dpi, dpi)
+                e.shot_window(name + "macros-back")
+
+        # The support page's restore question: the message box.
+        click_page(program, SUPPORT_RESTORE, dpi)
+        check(wait(lambda: window("Info Box") is not None, 10), "%d DPI: no message box" % dpi)
+        time.sleep(0.5)
+        check_size("Info Box", dpi)
+        e.shot_window(name + "message-box", "Info Box")
+        close("Info Box")
+
+        # The keyboard tab: the language list, the linked-program chooser, the key setting
+        # dialog with each of its pages, the progress of an apply.
+        click(program, TABS[0], dpi)
+        time.sleep(0.5)
+        click_page(program, LANGUAGE, dpi)
+        width = scaled(LANGUAGE_LIST_WIDTH, dpi)
+        popup = wait(lambda: next((w for w in unnamed_windows() if w[2] == width), None), 10)
+        check(popup is not None, "%d DPI: no language list %d wide (%s)" % (dpi, width, unnamed_windows()))
+        time.sleep(0.3)
+        crop_shot(name + "language-list", popup, 4)
+        click(program, TABS[0], dpi)  # a click elsewhere closes it
+        check(wait(lambda: all(w[2] != width for w in unnamed_windows()), 10), "%d DPI: the language list stays" % dpi)
+
+        click_page(program, LINK_TOGGLE, dpi)
+        click_page(program, LINKED_PROGRAM, dpi)
+        check(wait(lambda: window("Open") is not None, 15), "%d DPI: no linked-program chooser" % dpi)
+        time.sleep(1.0)
+        e.shot_window(name + "linked-program", "Open")
+        close("Open")
+        click_page(program, LINK_TOGGLE, dpi)
+
+        click_page(program, centre(KEY_A), dpi)
+        check(wait(lambda: window(SETTING) is not None, 10), "%d DPI: key A opens no key setting dialog" % dpi)
+        time.sleep(0.8)
+        check_size(SETTING, dpi)
+        for index, button in enumerate(SETTING_PAGES):
+            w = window(SETTING)
+            xdo("mousemove", w[1] + scaled(button[0], dpi), w[2] + scaled(button[1], dpi))
+            time.sleep(0.2)
+            xdo("click", 1)
+            time.sleep(0.6)
+            xdo("mousemove", 0, 0)
+            time.sleep(0.3)
+            e.shot_window(name + "key-setting-%d" % index, SETTING)
+        close(SETTING)
+
+        click_page(program, APPLY, dpi)
+        check(wait(lambda: window("ProgressDlg.") is not None, 10, 0.05), "%d DPI: no progress window" % dpi)
+        check_size("ProgressDlg.", dpi)
+        e.shot_window(name + "progress", "ProgressDlg.", margin=4)
+        check(wait(lambda: window("ProgressDlg.") is None, 60), "%d DPI: the progress window did not close" % dpi)
+        time.sleep(0.5)
+
+        probe("post", e.TITLE, "0x112", "16")  # the system menu's About entry
+        check(wait(lambda: window("About TavixZ91KbConfig") is not None, 10), "%d DPI: no About box" % dpi)
+        time.sleep(0.5)
+        e.shot_window(name + "about", "About TavixZ91KbConfig", margin=4)
+        close("About TavixZ91KbConfig")
+
+        # The tray menu, on the notification-area icon.
+        icon = wait(e.tray_icon, 10)
+        check(icon is not None, "%d DPI: no notification-area icon" % dpi)
+        item = (scaled(TRAY_ITEM[0], dpi), scaled(TRAY_ITEM[1], dpi))
+        before = set(unnamed_windows())
+        xdo("mousemove", *icon)
+        time.sleep(0.2)
+        xdo("click", 3)
+        menu = wait(lambda: next((w for w in unnamed_windows() if w not in before and w[3] >= 2 * item[1]), None), 10)
+        check(menu is not None, "%d DPI: no tray menu" % dpi)
+        check(menu[3] <= 2 * item[1] + 12 and menu[2] >= item[0], "%d DPI: the tray menu is %s" % (dpi, menu[2:]))
+        time.sleep(0.5)
+        crop_shot(name + "tray-menu", menu, 4)
+        xdo("key", "Escape")
     finally:
         program.stop()
 
@@ -113,11 +336,13 @@ def main(dpis):
             started = time.time()
             try:
                 run_at(dpi, work)
+                if dpi in (144, 192):
+                    every_window_at(dpi, work)
                 print("ok    %d DPI %5.1f s" % (dpi, time.time() - started), flush=True)
             except Exception as error:  # report and go on with the next scale
                 failures.append(dpi)
                 e.shot("failed-dpi-%d" % dpi)
-                print("FAIL  %d DPI: %s" % (dpi, error), flush=True)
+                print("FAIL  %d DPI: %s" % (dpi, repr(error)), flush=True)
             finally:
                 e.shutil.rmtree(work, ignore_errors=True)
     finally:

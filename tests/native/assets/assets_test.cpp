@@ -278,13 +278,15 @@ std::vector<IconEntry> ReadIconDirectory(const std::string& path, uint16_t type)
   return entries;
 }
 
+// The tray menu draws its icons at 16 pixels times the scale (20 at 125 %, 24 at 150 %,
+// 32 at 200 %).
 TEST(Icons, HoldTheSizesTheProgramsAskFor) {
   struct Case {
     std::string file;
     std::vector<int> sizes;
   };
-  for (const Case& c : {Case{"program.ico", {16, 32, 48}}, Case{"tray_configuration.ico", {16, 32}},
-                        Case{"tray_exit.ico", {16, 32}}, Case{"clipcam.ico", {16, 32, 48}}}) {
+  for (const Case& c : {Case{"program.ico", {16, 32, 48}}, Case{"tray_configuration.ico", {16, 20, 24, 32}},
+                        Case{"tray_exit.ico", {16, 20, 24, 32}}, Case{"clipcam.ico", {16, 32, 48}}}) {
     auto entries = ReadIconDirectory(ResourcePath(c.file), 1);
     ASSERT_EQ(entries.size(), c.sizes.size()) << c.file;
     for (size_t i = 0; i < entries.size(); ++i) {

@@ -65,6 +65,20 @@ TEST(BitmapButtonCaption, RectanglesAndPressedShift) {
   EXPECT_EQ(CaptionRect(client, 15, own, true), (PixelRect{16, 5, 46, 21}));
 }
 
+TEST(BitmapButtonCaption, MarginsAndShiftAreTheButtonsToScale) {
+  // At 200 % the button gives margins 16 and 10 and a shift of 2.
+  CaptionPlacement centred;
+  centred.leftMargin = 16;
+  centred.sideMargin = 10;
+  centred.pressShift = 2;
+  EXPECT_EQ(CaptionRect({0, 0, 128, 60}, 30, centred, false), (PixelRect{16, 15, 118, 60}));
+  EXPECT_EQ(CaptionRect({0, 0, 128, 60}, 30, centred, true), (PixelRect{18, 17, 120, 62}));
+  CaptionPlacement own = centred;
+  own.ownRect = true;
+  own.rect = {20, 8, 100, 40};
+  EXPECT_EQ(CaptionRect({0, 0, 128, 60}, 30, own, false), (PixelRect{30, 8, 90, 40}));
+}
+
 TEST(RegionButtonLook, FirstMatchingRowApplies) {
   struct Case {
     bool selected, disabled, pressed, hover;

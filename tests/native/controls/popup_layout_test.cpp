@@ -20,6 +20,35 @@ TEST(PopupLayout, SeparatorsTakeFourPixels) {
   EXPECT_EQ(LayoutPopupList({}).height, 9);
 }
 
+TEST(PopupLayout, EveryEdgeFollowsTheScale) {
+  struct Case {
+    int percent;
+    int width, height;
+    PixelRect first, separator, last;
+  };
+  // Items at 6 + 22 i, a separator after the first; edges rounded one by one.
+  const Case cases[] = {
+      {100, 116, 57, {6, 6, 110, 28}, {32, 30, 110, 31}, {6, 32, 110, 54}},
+      {150, 174, 86, {9, 9, 165, 42}, {48, 45, 165, 47}, {9, 48, 165, 81}},
+      {200, 232, 114, {12, 12, 220, 56}, {64, 60, 220, 62}, {12, 64, 220, 108}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<bool> separators{false, true, false};
+    const PopupListLayout layout = LayoutPopupList(separators, Scale::FromPercent(c.percent));
+    EXPECT_EQ(layout.width, c.width) << c.percent;
+    EXPECT_EQ(layout.height, c.height) << c.percent;
+    EXPECT_EQ(layout.items[0], c.first) << c.percent;
+    EXPECT_EQ(layout.items[1], c.separator) << c.percent;
+    EXPECT_EQ(layout.items[2], c.last) << c.percent;
+    // The hover test works in the scaled pixels: the middle of the last item hits it.
+    const PixelRect& last = c.last;
+    EXPECT_EQ(UpdatePopupHover(layout, separators, -1, (last.left + last.right) / 2, last.bottom - 1).hover, 2)
+        << c.percent;
+    EXPECT_EQ(UpdatePopupHover(layout, separators, -1, (last.left + last.right) / 2, last.bottom).hover, -1)
+        << c.percent;
+  }
+}
+
 TEST(PopupLayout, HoverMovesOnlyWhenThePointerLeavesTheItem) {
   const std::vector<bool> separators{false, true, false};
   const PopupListLayout layout = LayoutPopupList(separators);
@@ -52,6 +81,20 @@ TEST(NineSlice, CornersKeepTheirSizeAndEdgesStretch) {
   EXPECT_EQ(pieces[4].destination, (PixelRect{32, 32, 84, 241}));
   EXPECT_EQ(pieces[8].source, (PixelRect{68, 48, 100, 80}));
   EXPECT_EQ(pieces[8].destination, (PixelRect{84, 241, 116, 273}));
+}
+
+TEST(NineSlice, CornersOfAScaledPictureGoToScaledCorners) {
+  // The 96-pixel picture drawn at 150 % (144 pixels, corners of 48) in a 174 x 410 window.
+  const std::vector<SlicePiece> pieces = NineSlicePieces(144, 144, {0, 0, 174, 410}, 48, 48);
+  ASSERT_EQ(pieces.size(), 9u);
+  EXPECT_EQ(pieces[0].source, (PixelRect{0, 0, 48, 48}));
+  EXPECT_EQ(pieces[0].destination, (PixelRect{0, 0, 48, 48}));
+  EXPECT_EQ(pieces[4].source, (PixelRect{48, 48, 96, 96}));
+  EXPECT_EQ(pieces[4].destination, (PixelRect{48, 48, 126, 362}));
+  EXPECT_EQ(pieces[8].destination, (PixelRect{126, 362, 174, 410}));
+  // A picture of another set keeps its own corners but lands on the window's.
+  EXPECT_EQ(NineSlicePieces(192, 192, {0, 0, 174, 410}, 64, 48)[8].source, (PixelRect{128, 128, 192, 192}));
+  EXPECT_EQ(NineSlicePieces(192, 192, {0, 0, 174, 410}, 64, 48)[8].destination, (PixelRect{126, 362, 174, 410}));
 }
 
 TEST(PopupPixels, MagentaBecomesTransparentAndBlackStaysVisible) {

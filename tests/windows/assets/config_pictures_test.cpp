@@ -17,6 +17,7 @@ using std::min;
 #include "layout/macro_page_layout.h"
 #include "layout/main_window_layout.h"
 #include "layout/resource_ids.h"
+#include "layout/scale.h"
 #include "resource_reading.h"
 
 namespace {
@@ -55,11 +56,16 @@ TEST(BitmapResources, HaveTheirSizes) {
                              {kMacroPagePressedBitmap, kMacroPageHoverPressedSize},
                              {kScrollBarSkinBitmap, kScrollBarSkinSize}};
   for (const LanguagePictures& language : kLanguagePictures) cases.push_back({language.flagBitmap, kFlagSize});
-  for (const Case& c : cases) {
-    BitmapFacts facts = BitmapResource(c.id);
-    ASSERT_TRUE(facts.loaded) << c.id;
-    EXPECT_EQ(facts.width, c.size.width) << c.id;
-    EXPECT_EQ(facts.height, c.size.height) << c.id;
+  // Every set is bound, each picture at its size times the set's scale.
+  for (int percent : kSkinSetPercents) {
+    const Scale scale = Scale::FromPercent(percent);
+    for (const Case& c : cases) {
+      const int id = ScaledResourceId(c.id, percent);
+      BitmapFacts facts = BitmapResource(id);
+      ASSERT_TRUE(facts.loaded) << id;
+      EXPECT_EQ(facts.width, scale(c.size.width)) << id;
+      EXPECT_EQ(facts.height, scale(c.size.height)) << id;
+    }
   }
 }
 
@@ -72,13 +78,34 @@ TEST(PngResources, AreBoundUnderTheirTypeWithTheirSizes) {
   for (const LanguagePictures& language : kLanguagePictures) {
     cases.push_back({language.listPicture, kLanguageListPictureSize});
   }
-  for (const Case& c : cases) {
-    ResourceBytes png = FindResourceBytes(c.id, L"PNG");
-    ASSERT_GE(png.size, 24u) << c.id;
-    EXPECT_EQ(memcmp(png.data, "\x89PNG\r\n\x1a\n", 8), 0) << c.id;
-    auto bigEndian = [](const uint8_t* p) { return p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]; };
-    EXPECT_EQ(bigEndian(png.data + 16), c.size.width) << c.id;
-    EXPECT_EQ(bigEndian(png.data + 20), c.size.height) << c.id;
+  for (int percent : kSkinSetPercents) {
+    const Scale scale = Scale::FromPercent(percent);
+    for (const Case& c : cases) {
+      const int id = ScaledResourceId(c.id, percent);
+      ResourceBytes png = FindResourceBytes(id, L"PNG");
+      ASSERT_GE(png.size, 24u) << id;
+      EXPECT_EQ(memcmp(png.data, "\x89PNG\r\n\x1a\n", 8), 0) << id;
+      auto bigEndian = [](const uint8_t* p) { return p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]; };
+      EXPECT_EQ(bigEndian(png.data + 16), scale(c.size.width)) << id;
+      EXPECT_EQ(bigEndian(png.data + 20), scale(c.size.height)) << id;
+    }
+  }
+}
+
+TEST(IconResources, TrayIconsHoldTheMenusScaledSizes) {
+  // The tray menu draws them at 16 pixels times its scale.
+  for (int id : {kTrayConfigurationIconResource, kTrayExitIconResource}) {
+    for (int percent : kSkinSetPercents) {
+      const int size = Scale::FromPercent(percent)(kTrayIconSize.width);
+      ResourceBytes group = FindResourceBytes(id, RT_GROUP_ICON);
+      ASSERT_GE(group.size, 6u) << id;
+      bool found = false;
+      const int count = group.data[4] | group.data[5] << 8;
+      for (int i = 0; i < count && 6u + 14u * static_cast<unsigned>(i + 1) <= group.size; ++i) {
+        found = found || group.data[6 + 14 * i] == size;
+      }
+      EXPECT_TRUE(found) << id << " has no " << size << " pixel picture";
+    }
   }
 }
 

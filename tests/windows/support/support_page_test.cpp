@@ -10,6 +10,7 @@
 #include "i18n/language.h"
 #include "i18n/text_table.h"
 #include "layout/dialog_layout.h"
+#include "layout/scale.h"
 #include "model/key_codes.h"
 #include "model/memory_registry.h"
 #include "model/profile_store.h"
@@ -159,6 +160,34 @@ TEST_F(SupportPage, SitsInTheKeyboardPageWithFourCaptionedButtons) {
   test::PumpFor(200);
   test::SaveScreenshot(test::TempFolder(L"tavix_screens") / L"support_page_german.png");
   page_->ShowWindow(SW_HIDE);
+}
+
+TEST_F(SupportPage, AScaleChangeLaysThePageAndItsButtonsOutAgain) {
+  // The host is told of a new scale as the system tells a window moved to another screen;
+  // the last row puts everything back for the other tests.
+  for (int dpi : {144, 192, 120, 96}) {
+    SCOPED_TRACE(dpi);
+    RECT suggested = PageHost().GetWindowRect();
+    PageHost().SendMessage(WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    const Scale scale(dpi);
+    EXPECT_EQ(page_->GetScale().Dpi(), dpi);
+    const RECT placed = page_->GetWindowRect();
+    const RECT host = PageHost().GetWindowRect();
+    EXPECT_EQ(placed.left - host.left, scale(14));
+    EXPECT_EQ(placed.top - host.top, scale(2));
+    // The picture of the scale's set gives the size; missing, the 100 % one enlarged.
+    EXPECT_NEAR(placed.right - placed.left, scale(kSupportPageSize.width) + scale(400), 1);
+    EXPECT_NEAR(placed.bottom - placed.top, scale(kSupportPageSize.height) - scale(20), 1);
+    for (int i = 0; i < kSupportButtonCount; ++i) {
+      SCOPED_TRACE(i);
+      const RECT button = page_->Button(static_cast<SupportButton>(i)).GetWindowRect();
+      const Rect expected = scale(kSupportButtons[static_cast<std::size_t>(i)]);
+      EXPECT_EQ(button.left - placed.left, expected.left);
+      EXPECT_EQ(button.top - placed.top, expected.top);
+      EXPECT_EQ(button.right - placed.left, expected.right);
+      EXPECT_EQ(button.bottom - placed.top, expected.bottom);
+    }
+  }
 }
 
 TEST_F(SupportPage, ButtonHintsArePassedOnToTheKeyboardPage) {
