@@ -94,17 +94,18 @@ def matrix_code(position, profile=0):
     return struct.unpack_from("<I", reg(e.PROFILE_KEY + str(profile), "Matrix"), position * 4)[0]
 
 
-def click_screen(x, y):
+def click_screen(x, y, title=e.TITLE):
+    """A click on the screen, then wait for the thread of the window of that title."""
     xdo("mousemove", x, y)
-    time.sleep(0.2)
+    time.sleep(0.15)
     xdo("click", 1)
-    time.sleep(0.4)
+    e.settle(title)
 
 
 def answer_info_box_ok():
     """Clicks OK in the program's message box."""
     check(wait(lambda: window("Info Box") is not None, 15), "no message box")
-    time.sleep(0.5)
+    e.ready("Info Box")
     box = window("Info Box")
     click_screen(*centre(MESSAGE_BOX_OK, (box[1], box[2])))
     check(wait(lambda: window("Info Box") is None, 5), "the message box stays after OK")
@@ -113,18 +114,20 @@ def answer_info_box_ok():
 def type_into_file_dialog(title, path):
     """Types a path into the name field of a common file dialog and presses Enter."""
     check(wait(lambda: window(title) is not None, 15), "no %r dialog" % title)
-    time.sleep(1.0)
+    check(wait(lambda: e.mapped(title), 15), "the %r dialog is not on the display" % title)
+    e.settle(title)
     # The pointer over the dialog: the capture tool's dialog gets the keys only then. (A
     # probe that could not start under load reads as no window: ask again.)
     dialog = wait(lambda: window(title), 10)
     check(dialog is not None, "the %r dialog went away" % title)
     xdo("mousemove", dialog[1] + 300, dialog[2] + 150)
-    time.sleep(0.3)
+    time.sleep(0.15)
+    e.settle(title)
     xdo("key", "End", "shift+Home")
     xdo("type", "--delay", 20, e.winepath(path))
     xdo("key", "Return")
     check(wait(lambda: window(title) is None, 10), "the %r dialog did not take the name" % title)
-    time.sleep(0.5)
+    e.settle()
 
 
 def support_click(program, box):
@@ -134,7 +137,10 @@ def support_click(program, box):
 def pointer_away(program):
     x0, y0 = program.origin()
     xdo("mousemove", x0 + 600, y0 + 40)
-    time.sleep(0.4)
+    e.settle()
+    # Until the tab under the pointer before has lost its highlight.
+    e.steady(lambda: e.screen_area(x0 + TAB_STRIP[0], y0 + TAB_STRIP[1], TAB_STRIP[2] - TAB_STRIP[0],
+                                   TAB_STRIP[3] - TAB_STRIP[1]))
 
 
 def tab_captions(program, name):
@@ -172,7 +178,8 @@ class Journeys:
         xdo("mousemove", *icon)
         xdo("click", "--repeat", 2, "--delay", 80, 1)
         check(wait(lambda: (window() or (False,))[0], 10), "a double click on the icon does not show the window")
-        time.sleep(0.8)
+        check(wait(lambda: e.mapped(e.TITLE), 10), "the window is not on the display")
+        e.settle()
 
     def j1_first_remap(self):
         """First start: A takes a region capture through the key setting dialog, applied."""
@@ -184,7 +191,7 @@ class Journeys:
         keyset.dialog_click(keyset.TABS["basic"])
         keyset.dialog_click((120, keyset.BASE_ROW_HEIGHT // 2), editor=True)
         xdo("key", "End")  # the last row: capture a region
-        time.sleep(0.4)
+        e.settle(keyset.SETTING)
         keyset.dialog_click(keyset.OK)
         keyset.dialog_closed()
         kv("clear")
@@ -200,7 +207,7 @@ class Journeys:
         page.program = self.program
         macro.Page.current = page
         self.program.click(macro.MACRO_TAB, page=False)
-        time.sleep(0.5)
+        check(wait(lambda: probe("sync", "TavixZ91MacroManager", 30000) == "1", 30), "no macro page")
         before = page.new_macro("Greeting")
         page.click(macro.at(macro.RECORD))
         for key in ("h", "i"):
@@ -252,7 +259,7 @@ class Journeys:
         foreground = e.in_foreground(game)
         try:
             switched = wait(lambda: reg(e.SETTINGS_KEY, "nCurFile") == b"\1\0\0\0", 30)
-            time.sleep(1.0)
+            e.settle()
             journey_shot(3, "linked-program-in-front")
         finally:
             probe("post", "ShellProbeForeground", "0x10")
@@ -266,7 +273,6 @@ class Journeys:
         self.program.click(e.PROFILES[0])
         e.apply_and_wait(self.program)
         self.program.click(e.TABS[3], page=False)
-        time.sleep(0.5)
         backup = os.path.join(self.work, "my backup.cfg")
         support_click(self.program, SUPPORT_EXPORT)
         type_into_file_dialog("Save As", backup)
@@ -294,12 +300,11 @@ class Journeys:
         english = tab_captions(self.program, "tabs-english")
         x0, y0 = self.program.origin()
         self.program.click(centre(LANGUAGE_BUTTON))
-        time.sleep(1.0)
         left = x0 + e.PAGE[0] + LANGUAGE_BUTTON[0] - 4
         top = y0 + e.PAGE[1] + LANGUAGE_BUTTON[3] - 287
+        e.steady(lambda: e.screen_area(left, top, 200, 287))  # the list, drawn
         journey_shot(5, "language-list")
         click_screen(left + 58, top + 6 + 22 * GERMAN_ROW + 11)
-        time.sleep(1.0)
         # The main window redraws its tabs when the page tells it of the change.
         german = wait(lambda: (lambda c: c != english and c)(tab_captions(self.program, "tabs-german")), 10, 0.5)
         settings = os.path.join(self.folder, "skins", "languagetype.ini")
@@ -330,7 +335,8 @@ class Journeys:
         screen = journey_shot(6, "before-pressing-a")
         kv("queue", REGION_EVENT_OF_A)
         check(wait(lambda: window("Clipcam Capture") is not None, 20), "pressing A opened no capture overlay")
-        time.sleep(1.0)
+        check(wait(lambda: e.mapped("Clipcam Capture"), 20), "the capture overlay is not on the display")
+        e.settle("Clipcam Capture")
         start, end = (x0 + 250, y0 + 330), (x0 + 490, y0 + 490)
         xdo("mousemove", *start)
         time.sleep(0.3)
@@ -345,7 +351,7 @@ class Journeys:
         xdo("click", 1)  # the overlay takes the region where the pointer stops
         check(wait(lambda: window("Clipcam Save") is not None, 10), "no confirmation bar")
         bar = window("Clipcam Save")
-        click_screen(bar[1] + 30, bar[2] + 15)
+        click_screen(bar[1] + 30, bar[2] + 15, "Clipcam Save")
         picture = os.path.join(self.work, "region shot")
         type_into_file_dialog("Save As", picture)
         check(wait(lambda: window("Clipcam Capture") is None, 10), "the capture tool stays open")

@@ -56,7 +56,7 @@ def click_key(program, name):
     box = G5[1] if name == "G5" else KEYS[name][1]
     program.click(centre(box))
     check(wait(lambda: (window(SETTING) or (False,))[0], 10), "clicking %s opens no key setting dialog" % name)
-    time.sleep(0.6)
+    e.ready(SETTING)
 
 
 def dialog_click(point, editor=False):
@@ -66,18 +66,19 @@ def dialog_click(point, editor=False):
     if editor:
         x, y = x + EDITOR[0], y + EDITOR[1]
     xdo("mousemove", x, y)
-    time.sleep(0.2)
+    time.sleep(0.15)
     xdo("click", 1)
-    time.sleep(0.4)
+    e.settle(SETTING)
 
 
 def dialog_closed():
     check(wait(lambda: window(SETTING) is None, 10), "the key setting dialog stays open")
-    time.sleep(0.3)
+    e.settle()
 
 
 def shot_dialog(name):
-    time.sleep(0.5)
+    e.settle(SETTING)
+    e.steady(lambda: e.window_area(SETTING))
     e.shot_window(name, SETTING)
 
 
@@ -131,25 +132,27 @@ def status_while_hovering(program, box):
     x0, y0 = program.origin()
     status = (e.STATUS[0] + e.PAGE[0], e.STATUS[1] + e.PAGE[1], e.STATUS[2] - e.STATUS[0], e.STATUS[3] - e.STATUS[1])
     xdo("mousemove", x0 + 20, y0 + 600)
-    time.sleep(0.4)
+    e.settle()
     cx, cy = centre(box)
     xdo("mousemove", x0 + e.PAGE[0] + cx, y0 + e.PAGE[1] + cy)
-    time.sleep(0.8)
-    return probe("pixels", e.TITLE, *status)
+    e.settle()
+    # The key posts its hint to the page as it draws itself hovered; the line then stays.
+    # (Two keys with one hint look alike: no change to wait for.)
+    return e.steady(lambda: probe("pixels", e.TITLE, *status), hold=0.4)
 
 
 def key_name_pixels():
     """The single-combination editor's key name, as the dialog shows it."""
-    time.sleep(0.3)
-    return probe("pixels", SETTING, EDITOR[0] + 168, EDITOR[1] + 77, 160, 25)
+    e.settle(SETTING)
+    return e.steady(lambda: probe("pixels", SETTING, EDITOR[0] + 168, EDITOR[1] + 77, 160, 25))
 
 
 def key_look(program, box):
     """The pixels of a key on the keyboard picture, with the pointer away from it."""
     x0, y0 = program.origin()
     xdo("mousemove", x0 + 20, y0 + 600)
-    time.sleep(0.5)
-    return probe("pixels", e.TITLE, box[0] + e.PAGE[0], box[1] + e.PAGE[1], box[2] - box[0], box[3] - box[1])
+    e.settle()
+    return e.steady(lambda: probe("pixels", e.TITLE, box[0] + e.PAGE[0], box[1] + e.PAGE[1], box[2] - box[0], box[3] - box[1]))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -161,15 +164,15 @@ def case_single_combination_copy(work):
     w = window(SETTING)
     check(w[3:] == (414, 298), "dialog size %s" % (w[3:],))
     xdo("key", "ctrl")
-    time.sleep(0.3)
+    time.sleep(0.15)
     xdo("key", "c")
-    time.sleep(0.6)
+    e.settle(SETTING)
     shot_dialog("guide-key-setting-combo")
     # Capture is off on the other pages: keys typed there do not reach the combination.
     captured = key_name_pixels()
     dialog_click(TABS["macro"])
     xdo("key", "x")
-    time.sleep(0.4)
+    e.settle(SETTING)
     dialog_click(TABS["combo"])
     check(key_name_pixels() == captured, "a key typed on the macro page reached the combination editor")
     dialog_click(OK)
@@ -189,9 +192,9 @@ def case_basic_capture_on_g5(work):
     dialog_click(TABS["basic"])
     dialog_click((120, BASE_ROW_HEIGHT // 2), editor=True)  # the first row takes the focus
     xdo("key", "End")  # row 24, capture a region
-    time.sleep(0.2)
+    e.settle(SETTING)
     xdo("key", "Up")  # row 23, capture a window
-    time.sleep(0.4)
+    e.settle(SETTING)
     shot_dialog("guide-key-setting")
     dialog_click(OK)
     dialog_closed()
@@ -219,7 +222,7 @@ def case_advanced_program(work):
     dialog_click(TABS["advanced"])
     dialog_click(ADVANCED_OPEN[1], editor=True)
     check(wait(lambda: window("Open") is not None, 15), "the program row's chooser did not open")
-    time.sleep(1.0)
+    e.ready("Open")
     xdo("type", "--delay", 20, path)
     xdo("key", "Return")
     check(wait(lambda: window("Open") is None, 10), "the chooser did not take the path")
@@ -270,7 +273,7 @@ def case_macro_on_two_keys(work):
     click_key(program, "F")
     xdo("key", "ctrl")
     xdo("key", "v")
-    time.sleep(0.4)
+    e.settle(SETTING)
     dialog_click(OK)
     dialog_closed()
     e.apply_and_wait(program)
@@ -312,7 +315,7 @@ def case_keys_typed_while_disabled(work):
     dialog_click(DISABLE)
     for key in ("ctrl", "x"):
         xdo("key", key)
-        time.sleep(0.3)
+        e.settle(SETTING)
     # Switched off again: the combination page shows, and it caught nothing meanwhile.
     dialog_click(DISABLE)
     shot_dialog("key-setting-after-disable")
@@ -334,7 +337,7 @@ def case_ways_out_change_nothing(work):
         click_key(program, "A")
         xdo("key", "ctrl")
         xdo("key", "c")  # a combination is captured, and then left
-        time.sleep(0.4)
+        e.settle(SETTING)
         if way == "close button":
             dialog_click(CLOSE)
         elif way in ("basic OK", "macro OK"):

@@ -121,28 +121,32 @@ class Page:
         self.program.wait_started()
         self.program.show()
         self.program.click(MACRO_TAB, page=False)
-        time.sleep(0.5)
+        check(wait(lambda: probe("sync", "TavixZ91MacroManager", 30000) == "1", 30), "no macro page")
 
     def click(self, point, double=False):
+        # The page's buttons post their command as they are pressed: Record has been handled
+        # (a recording started or ended) once the button reads the other way.
+        toggle = point == at(RECORD) and not double
+        look = record_button_look(self) if toggle else None
         x, y = self.program.origin()
         xdo("mousemove", x + e2e.PAGE[0] + point[0], y + e2e.PAGE[1] + point[1], "sleep", "0.1",
             "click", "--repeat", 2 if double else 1, "--delay", 60, 1)
-        time.sleep(0.35)
+        e2e.settle()
+        if toggle:
+            wait(lambda: record_button_look(self) != look, 10)
 
     def type(self, text, delay=60):
         xdo("type", "--delay", delay, text)
-        time.sleep(0.3)
+        e2e.settle()
 
     def key(self, *keys):
         for k in keys:
             xdo("key", k)
-            time.sleep(0.15)
-        time.sleep(0.2)
+        e2e.settle()
 
     def new_macro(self, name=None):
         before = {m for m, _ in macros()}
         self.click(at(NEW))
-        time.sleep(0.3)
         if name is not None:
             self.type(name)
         self.key("Return")
@@ -168,17 +172,17 @@ def edit_text(point):
 
 def answer_box(ok):
     check(wait(lambda: window("Info Box") is not None, 15), "no message box")
-    time.sleep(0.3)
+    e2e.settle("Info Box")
     probe("post", "Info Box", *(("0x111", "1") if ok else ("0x10",)))
     check(wait(lambda: window("Info Box") is None, 5), "the message box stays")
-    time.sleep(0.3)
+    e2e.settle()
 
 
 def away(page):
     """The mouse somewhere it shows no hint, for pictures."""
     x0, y0 = page.program.origin()
     xdo("mousemove", x0 + 800, y0 + 560)
-    time.sleep(0.4)
+    e2e.settle()
 
 
 def value_panel_open():
@@ -194,7 +198,18 @@ def record_button_look(page):
     """The record button's pixels with the mouse away: its caption tells Record from Stop."""
     away(page)
     b = (563, 71, 688, 97)
-    return probe("pixels", "TavixZ91MacroManager", b[0], b[1], b[2] - b[0], b[3] - b[1])
+    return e2e.steady(lambda: probe("pixels", "TavixZ91MacroManager", b[0], b[1], b[2] - b[0], b[3] - b[1]))
+
+
+def until(predicate, timeout=10):
+    """Waits until what a check then asserts holds (a reading that fails counts as not yet):
+    the page handles typing and clicks a moment after they reach it."""
+    def holds():
+        try:
+            return predicate()
+        except (TypeError, KeyError, IndexError, e2e.Failure):
+            return False
+    return wait(holds, timeout)
 
 
 def new_id(before):
@@ -218,7 +233,7 @@ def case_record(work):
     away(page)
     shot_window("guide-macros-recording")
     xdo("keyup", "b")
-    time.sleep(0.3)
+    e2e.settle()
     page.click(at(RECORD))
     macro = new_id(before)
     r = record(macro)
@@ -248,6 +263,7 @@ def case_record(work):
     page.key("Escape", "space")
     page.type("q")
     check(wait(window, 3) and window()[0], "Esc hid the window")
+    until(lambda: kinds(record(macro)["events"]) == "+41 -41 +42 -42")
     check(kinds(record(macro)["events"]) == "+41 -41 +42 -42", "Space started a recording")
     page.stop()
 
@@ -260,7 +276,7 @@ def case_limit_and_repeat(work):
     away(page)
     xdo("type", "--delay", 25, "abcdefghij" * 9)
     check(wait(lambda: window("Info Box") is not None, 15), "no warning at the row limit")
-    time.sleep(1.0)
+    e2e.ready("Info Box")
     full = shot("guide-macros-warning")
     w = window()
     e2e.run(["convert", full, "-crop", "%dx%d+%d+%d" % (w[3], w[4], w[1], w[2]), "+repage", full])
@@ -277,20 +293,29 @@ def case_limit_and_repeat(work):
     page.click(at(REPEAT))
     page.key("End", *["BackSpace"] * 5)
     page.type("70000")
+    until(lambda: edit_text(REPEAT) == "65534")
     check(edit_text(REPEAT) == "65534", "70000 shows %r" % edit_text(REPEAT))
+    until(lambda: record(macro)["repeat"] == 65533)
     check(record(macro)["repeat"] == 65533, "stored %d" % record(macro)["repeat"])
     page.key(*["BackSpace"] * 5)
+    until(lambda: edit_text(REPEAT) == "")
     check(edit_text(REPEAT) == "", "an emptied edit shows %r" % edit_text(REPEAT))
+    until(lambda: record(macro)["repeat"] == 1)
     check(record(macro)["repeat"] == 1, "empty stored as %d" % record(macro)["repeat"])
     page.type("5")
+    until(lambda: edit_text(REPEAT) == "5")
     check(edit_text(REPEAT) == "5", "empty then 5 shows %r" % edit_text(REPEAT))
+    until(lambda: record(macro)["repeat"] == 5)
     check(record(macro)["repeat"] == 5, "stored %d" % record(macro)["repeat"])
     page.key("BackSpace")
     page.type("0")
+    until(lambda: edit_text(REPEAT) == "1")
     check(edit_text(REPEAT) == "1", "0 shows %r" % edit_text(REPEAT))
+    until(lambda: record(macro)["repeat"] == 1)
     check(record(macro)["repeat"] == 1, "0 stored as %d" % record(macro)["repeat"])
     page.key("BackSpace")
     page.click(macro_row(8))  # the edit loses the focus
+    until(lambda: edit_text(REPEAT) == "1")
     check(edit_text(REPEAT) == "1", "an empty edit left as %r" % edit_text(REPEAT))
     page.stop()
 
@@ -308,9 +333,12 @@ def case_insert_modify_delete(work):
     page.click(event_row(0))
     page.click(at(MODIFY))
     page.key("d")
+    until(lambda: edit_text(VALUE) == "D")
     check(edit_text(VALUE) == "D", "the captured key shows %r" % edit_text(VALUE))
     page.click(at(OK))
+    until(lambda: events() == "+44 p -41 +42 -42 300000")
     check(events() == "+44 p -41 +42 -42 300000", "modify key: %s" % events())
+    until(lambda: record(macro)["repeat"] == 4)
     check(record(macro)["repeat"] == 4, "the repeat count changed")
 
     # Insert a captured key before row 3: a press and a release.
@@ -321,6 +349,7 @@ def case_insert_modify_delete(work):
     away(page)
     shot_window("guide-macros-insert")
     page.click(at(OK))
+    until(lambda: events() == "+44 p -41 +43 -43 +42 -42 300000")
     check(events() == "+44 p -41 +43 -43 +42 -42 300000", "insert key: %s" % events())
 
     # A pause before the row after a pause merges into it, capped at 327670 ms.
@@ -330,6 +359,7 @@ def case_insert_modify_delete(work):
         page.click(at(PAUSE_CHOICE))
         page.type(typed)
         page.click(at(OK))
+        until(lambda: events() == "+44 p -41 +43 -43 +42 -42 %d" % expected)
         check(events() == "+44 p -41 +43 -43 +42 -42 %d" % expected, "insert pause %s: %s" % (typed, events()))
     # A negative pause changes nothing.
     page.click(event_row(3))
@@ -337,6 +367,7 @@ def case_insert_modify_delete(work):
     page.click(at(PAUSE_CHOICE))
     page.key("minus", "5")  # typed as keys: xdotool's remapping of "-" loses keys under Wine
     page.click(at(OK))
+    until(lambda: events() == "+44 p -41 +43 -43 +42 -42 327670")
     check(events() == "+44 p -41 +43 -43 +42 -42 327670", "insert -5: %s" % events())
 
     # Modify a pause while the insert panel is open: the pause is replaced, nothing inserted.
@@ -348,6 +379,7 @@ def case_insert_modify_delete(work):
     away(page)
     shot_window("guide-macros-value")
     page.click(at(OK))
+    until(lambda: events() == "+44 p -41 +43 -43 +42 -42 500")
     check(events() == "+44 p -41 +43 -43 +42 -42 500", "modify pause: %s" % events())
     page.click(at(INSERT))
     page.click(at(KEY_CHOICE))
@@ -355,20 +387,24 @@ def case_insert_modify_delete(work):
     page.click(at(MODIFY))
     page.type("700")
     page.click(at(OK))
+    until(lambda: events() == "+44 p -41 +43 -43 +42 -42 700")
     check(events() == "+44 p -41 +43 -43 +42 -42 700", "modify pause after a key choice: %s" % events())
     page.click(event_row(1))
     page.click(at(MODIFY))
     page.key("minus", "5")
     page.click(at(OK))
+    until(lambda: events() == "+44 p -41 +43 -43 +42 -42 700")
     check(events() == "+44 p -41 +43 -43 +42 -42 700", "modify to -5: %s" % events())
 
     # The first row cannot go while a pause follows it.
     page.click(event_row(0))
     page.click(at(DELETE_EVENT))
     answer_box(False)
+    until(lambda: events() == "+44 p -41 +43 -43 +42 -42 700")
     check(events() == "+44 p -41 +43 -43 +42 -42 700", "first row deleted: %s" % events())
     page.click(event_row(3))
     page.click(at(DELETE_EVENT))
+    until(lambda: events() == "+44 p -41 -43 +42 -42 700")
     check(events() == "+44 p -41 -43 +42 -42 700", "delete row 3: %s" % events())
     page.stop()
 
@@ -393,10 +429,12 @@ def case_rename_and_delete(work):
     page.click(macro_row(row_kept), double=True)
     page.type("ABCDEFGHIJKLMNOPQRSTUVWXY", delay=30)
     page.key("Return")
+    until(lambda: record(kept)["name"] == "ABCDEFGHIJKLMNOPQRS")
     check(record(kept)["name"] == "ABCDEFGHIJKLMNOPQRS", "renamed to %r" % record(kept)["name"])
     page.click(macro_row(row_kept), double=True)
     page.type("Other")
     page.key("Escape")
+    until(lambda: record(kept)["name"] == "ABCDEFGHIJKLMNOPQRS")
     check(record(kept)["name"] == "ABCDEFGHIJKLMNOPQRS", "Esc wrote %r" % record(kept)["name"])
     check(wait(window, 3) and window()[0], "Esc hid the window")
 
@@ -408,6 +446,7 @@ def case_rename_and_delete(work):
     page.click(at(DELETE))
     answer_box(False)
     check(record(used) is None, "closing the box kept the macro")
+    until(lambda: [m for m, _ in macros()] == [kept])
     check([m for m, _ in macros()] == [kept], "stored macros %s" % macros())
     page.click(e2e.TABS[0], page=False) if False else page.program.click(e2e.TABS[0], page=False)
     e2e.apply_and_wait(page.program)
@@ -442,7 +481,9 @@ def case_mends(work):
     page.click(at(REPEAT))
     page.key("End", "BackSpace")
     page.type("3")
+    until(lambda: record(top)["events"] == before[top])
     check(record(top)["events"] == before[top], "the top macro's events changed")
+    until(lambda: record(other)["events"] == before[other])
     check(record(other)["events"] == before[other], "the macro chosen by keyboard lost its events")
     check(record(other)["repeat"] == 3 and record(top)["repeat"] == 1, "repeat went to the wrong macro")
 
@@ -450,9 +491,12 @@ def case_mends(work):
     page.click(at(RECORD))
     page.type("k")
     page.click(macro_row(0))
+    until(lambda: kinds(record(other)["events"]) == "+4b p -4b")
     check(kinds(record(other)["events"]) == "+4b p -4b", "recording saved as %s" % kinds(record(other)["events"]))
+    until(lambda: record(top)["events"] == before[top])
     check(record(top)["events"] == before[top], "the newly chosen macro changed")
     page.type("j")
+    until(lambda: kinds(record(other)["events"]) == "+4b p -4b")
     check(kinds(record(other)["events"]) == "+4b p -4b", "recording went on after the change of macro")
 
     # Another tab ends the recording with its save: what is typed there stays out of the macro.
@@ -461,6 +505,7 @@ def case_mends(work):
     page.program.click(e2e.TABS[3], page=False)
     page.type("file")
     page.program.click(MACRO_TAB, page=False)
+    until(lambda: kinds(record(top)["events"]) == "+56 p -56")
     check(kinds(record(top)["events"]) == "+56 p -56", "recording across tabs: %s" % kinds(record(top)["events"]))
 
     # New while recording keeps what was recorded in the macro it was started on.
@@ -468,6 +513,7 @@ def case_mends(work):
     page.click(at(RECORD))
     page.type("n")
     page.new_macro("Fresh")
+    until(lambda: kinds(record(top)["events"]) == "+4e p -4e")
     check(kinds(record(top)["events"]) == "+4e p -4e", "recording before New: %s" % kinds(record(top)["events"]))
 
     # Deleting the macro being recorded ends the recording; nothing is written anywhere.
@@ -476,10 +522,12 @@ def case_mends(work):
     page.type("q")
     page.click(at(DELETE))
     page.type("w")
+    until(lambda: {m for m, _ in macros()} == b)
     check({m for m, _ in macros()} == b, "stored after deleting while recording: %s" % macros())
     check(record(0xFFFFFFFF) is None, "a record under ffffffff")
     page.click(at(REPEAT))
     page.type("7")
+    until(lambda: {m for m, _ in macros()} == b)
     check({m for m, _ in macros()} == b, "a save without a current macro wrote: %s" % macros())
 
     # A recording survives the page going away: exit while recording saves it.
@@ -488,6 +536,7 @@ def case_mends(work):
     page.type("z")
     probe("post", e2e.TITLE, "0x700")
     check(page.program.ended(20), "exit while recording did not end the program")
+    until(lambda: kinds(record(new_id(b))["events"]) == "+5a p -5a")
     check(kinds(record(new_id(b))["events"]) == "+5a p -5a", "exit lost the recording: %r" % macros())
 
     # Device removal while recording on the support tab's way: the recording is saved too.
@@ -497,6 +546,7 @@ def case_mends(work):
     page.type("y")
     probe("device", e2e.TITLE, "removal", "\\\\?\\usb#vid_5e7d&pid_4005#7&1#{a5dcbf10-6530-11d2-901f-00c04fb951ed}")
     check(page.program.ended(20), "removal did not end the program")
+    until(lambda: kinds(record(new_id(b))["events"]) == "+59 p -59")
     check(kinds(record(new_id(b))["events"]) == "+59 p -59", "removal lost the recording")
 
     # A long macro is stored whole: an inserted key reaches the store.
@@ -538,6 +588,7 @@ def case_panels_and_recording(work):
     page.key("c")
     page.click(at(MODIFY))
     ok_closes_the_panel()
+    until(lambda: events() == "+41 p -41 +42 -42")
     check(events() == "+41 p -41 +42 -42", "an earlier key landed in Modify's OK: %s" % events())
 
     # Modify of a key row, then OK on a pause row: the capture ends with it, so a recording
@@ -546,6 +597,7 @@ def case_panels_and_recording(work):
     page.click(at(MODIFY))
     page.click(event_row(1))
     ok_closes_the_panel()
+    until(lambda: record(macro)["events"] == keys)
     check(record(macro)["events"] == keys, "OK on the pause changed the macro: %s" % events())
     page.click(at(RECORD))
     page.type("k")
@@ -576,6 +628,7 @@ def case_panels_and_recording(work):
     shot_window("macros-pause-choice-after-recording")
     page.type("30")
     ok_closes_the_panel()
+    until(lambda: events() == "+4d p -4d")
     check(events() == "+4d p -4d", "typing the pause reached the macro: %s" % events())
     page.stop()
 

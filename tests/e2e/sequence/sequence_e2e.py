@@ -102,7 +102,7 @@ def give_combination(program, key, *keys):
     keyset.click_key(program, key)
     for name in keys:
         xdo("key", name)
-        time.sleep(0.3)
+        e.settle(keyset.SETTING)
     keyset.dialog_click(keyset.OK)
     keyset.dialog_closed()
 
@@ -192,9 +192,11 @@ def linked_game(work):
 
 def file_dialog(title, path):
     check(wait(lambda: window(title) is not None, 15), "no %r dialog" % title)
+    check(wait(lambda: e.mapped(title), 15), "the %r dialog is not on the display" % title)
     dialog = wait(lambda: window(title), 10)
     xdo("mousemove", dialog[1] + 300, dialog[2] + 150)
-    time.sleep(0.5)
+    time.sleep(0.15)
+    e.settle(title)
     xdo("key", "End", "shift+Home")
     xdo("type", "--delay", 20, e.winepath(path))
     xdo("key", "Return")

@@ -8,7 +8,9 @@ windows and screenshots (kept in BUILD/e2e-shots for review).
 
     shell_e2e.py BUILD_DIR [CASE...]
 """
+import atexit
 import os
+import select
 import shutil
 import struct
 import subprocess
@@ -59,10 +61,113 @@ def quick_env():
             "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d", "LC_ALL": "C.UTF-8", "DISPLAY": display()}
 
 
+class ProbeServer:
+    """One probe process in the session that answers question after question: starting a
+    Wine process costs far more than most questions (the command line per question stays
+    the fallback)."""
+
+    def __init__(self):
+        self.process = None
+        self.buffer = b""
+
+    def start(self):
+        self.buffer = b""
+        self.process = subprocess.Popen(["/usr/lib/wine/wine64", PROBE, "serve"], cwd=BUILD, env=quick_env(),
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+
+    def close(self):
+        if self.process is not None:
+            try:
+                self.process.stdin.close()
+                self.process.wait(5)
+            except (OSError, subprocess.TimeoutExpired):
+                self.process.kill()
+                self.process.wait()
+            self.process = None
+
+    def ask(self, args, limit=90.0):
+        """The answer's text, None when the server could not answer."""
+        if any("\t" in a or "\n" in a for a in args):
+            return None
+        for _ in range(2):
+            if self.process is None or self.process.poll() is not None:
+                self.start()
+            try:
+                self.process.stdin.write(("\t".join(args) + "\n").encode("utf-8"))
+                self.process.stdin.flush()
+                answer = self.answer(limit)
+                if answer is not None:
+                    return answer
+            except OSError:
+                pass
+            self.process.kill()
+            self.process.wait()
+            self.process = None
+        return None
+
+    def answer(self, limit):
+        lines, end = [], time.time() + limit
+        fd = self.process.stdout.fileno()
+        while True:
+            while b"\n" in self.buffer:
+                line, self.buffer = self.buffer.split(b"\n", 1)
+                line = line.rstrip(b"\r")
+                if line.startswith(b"\x1e"):
+                    return "\n".join(lines).strip()
+                lines.append(line.decode("utf-8", "replace"))
+            if not select.select([fd], [], [], max(0.0, end - time.time()))[0]:
+                return None
+            chunk = os.read(fd, 65536)
+            if not chunk:
+                return None
+            self.buffer += chunk
+
+
+SERVER = ProbeServer()
+atexit.register(SERVER.close)
+
+
 def probe(*args):
+    args = [str(a) for a in args]
+    answer = SERVER.ask(args)
+    if answer is not None:
+        return answer
     # Straight into the running session: the launcher's checks cost more than the call.
-    return run(["/usr/lib/wine/wine64", PROBE, *[str(a) for a in args]], cwd=BUILD, env=quick_env(),
+    return run(["/usr/lib/wine/wine64", PROBE, *args], cwd=BUILD, env=quick_env(),
                stdin=subprocess.DEVNULL).stdout.strip()
+
+
+def settle(title=TITLE):
+    """Waits until the thread of that window has handled what reached it so far. Asked
+    twice, a moment apart: a sent message is handled before queued input, and the thread
+    reads the display's events (xdotool's) into its queue only on its way back to waiting,
+    right after the first answer. Bounded: a window that is gone answers at once."""
+    probe("sync", title, 30000)
+    time.sleep(0.1)
+    probe("sync", title, 30000)
+
+
+def ready(title, timeout=20):
+    """Waits until a window of that title is on the display, in front and past its set-up:
+    what is typed then reaches it."""
+    check(wait(lambda: window(title) is not None, timeout), "no window %r" % title)
+    check(wait(lambda: mapped(title), timeout), "the window %r is not on the display" % title)
+    check(wait(lambda: probe("active", title) == "1", timeout), "the window %r is not in front" % title)
+    settle(title)
+
+
+def steady(read, hold=0.3, timeout=5):
+    """What read() gives once it has given the same for hold seconds (a picture that has
+    finished changing); the last reading when it never settles."""
+    value, since, end = read(), time.time(), time.time() + timeout
+    while time.time() < end:
+        time.sleep(0.1)
+        again = read()
+        if again != value:
+            value, since = again, time.time()
+        elif time.time() - since >= hold:
+            break
+    return value
 
 
 def kv(*args):
@@ -85,6 +190,19 @@ def shot(name):
     return path
 
 
+def screen_area(x, y, w, h):
+    """The display's pixels in that rectangle (screen pixels), as raw RGB."""
+    return subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), "rgb:-"],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                          env={**os.environ, "DISPLAY": display()}).stdout
+
+
+def window_area(title=TITLE):
+    """The display's pixels where that window is."""
+    w = window(title)
+    return screen_area(*w[1:5]) if w is not None else b""
+
+
 def shot_window(name, title=TITLE, margin=0):
     """A screenshot cut to one window (and a margin around it), for the user guide."""
     w = window(title)
@@ -96,10 +214,13 @@ def shot_window(name, title=TITLE, margin=0):
 
 
 def winepath(path):
+    name = SERVER.ask(["dos-path", path])
+    if name and not name.startswith("shell_probe:"):
+        return name
     return run(["/usr/lib/wine/wine64", "winepath", "-w", path], env=quick_env()).stdout.strip()
 
 
-def wait(predicate, timeout=15.0, step=0.25):
+def wait(predicate, timeout=15.0, step=0.1):
     end = time.time() + timeout
     while time.time() < end:
         value = predicate()
@@ -129,6 +250,8 @@ def reg(key, value):
 
 
 def reg_set(key, value, data):
+    if SERVER.ask(["reg-set", key, value, data.hex()]) == "":
+        return
     # Large values travel in a file: a command line holds no more than 32767 characters.
     with tempfile.NamedTemporaryFile("w", suffix=".hex", dir=os.path.join(BUILD, ".wine-state"), delete=False) as f:
         f.write(data.hex())
@@ -165,7 +288,9 @@ class Program:
 
     def wait_started(self):
         check(wait(lambda: window() is not None, 30), "the main window was not created")
-        time.sleep(1.0)
+        # The pages are made by the first message of the window's loop, the first frames
+        # to the keyboard with them: the start is over once the keyboard page answers.
+        check(wait(lambda: probe("sync", PAGE_TITLE, 30000) == "1", 30), "the keyboard page was not made")
 
     def ended(self, timeout=15):
         try:
@@ -192,14 +317,21 @@ class Program:
         if page:
             x, y = x + PAGE[0], y + PAGE[1]
         xdo("mousemove", x + point[0], y + point[1])
-        time.sleep(0.2)
+        time.sleep(0.15)
         xdo("click", button)
-        time.sleep(0.4)
+        settle()
 
     def show(self):
         probe("post", TITLE, "0x707")
         check(wait(lambda: (window() or (False,))[0], 10), "the main window did not show")
-        time.sleep(0.5)
+        # Shown for the display too (mapped), else a click can land on what is behind it.
+        check(wait(lambda: mapped(TITLE), 10), "the main window is not on the display")
+        settle()
+
+
+def mapped(title):
+    """Whether the display shows a window of that title (the X side of showing)."""
+    return bool(xdo("search", "--onlyvisible", "--name", "^%s$" % title).split())
 
 
 def tray_icon():
@@ -289,7 +421,7 @@ def case_start_tray_show_hide_exit(work):
     check(menu is not None, "no tray menu")
     shot("tray-menu")
     xdo("mousemove", menu[0] + 40, menu[1] + 3 + 22 + 11)
-    time.sleep(0.3)
+    time.sleep(0.15)
     xdo("click", 1)
     check(program.ended(20), "exit from the tray menu does not end the program")
     check(wait(lambda: tray_icon() is None, 10), "the icon stays after exit")
@@ -334,13 +466,16 @@ def case_tabs(work):
         return {name for name, box in boxes.items() if box in visible}
 
     def tab_strip():
-        # The tabs' pixels with the pointer away from them.
+        # The tabs' pixels with the pointer away from them, once they no longer change.
         x0, y0 = program.origin()
         xdo("mousemove", x0 + 600, y0 + 40)
-        time.sleep(0.6)
-        path = shot("tab-strip")
-        crop = "900x40+%d+%d" % (x0 + 30, y0 + 82)
-        return subprocess.run(["convert", path, "-crop", crop, "rgb:-"], stdout=subprocess.PIPE).stdout
+        settle()
+
+        def pixels():
+            path = shot("tab-strip")
+            crop = "900x40+%d+%d" % (x0 + 30, y0 + 82)
+            return subprocess.run(["convert", path, "-crop", crop, "rgb:-"], stdout=subprocess.PIPE).stdout
+        return steady(pixels, hold=0.6)
 
     # Apply is drawn on every tab's picture and works on every tab.
     expected = [set(boxes), {"apply"}, {"apply"}, {"apply"}]
@@ -348,10 +483,11 @@ def case_tabs(work):
     # From the right: the support page is then built on the first tab click after start.
     for tab in reversed(range(len(TABS))):
         program.click(TABS[tab], page=False)
-        time.sleep(0.5)
+        wait(lambda: shown() == expected[tab], 10)
         shot("main-tab-%d" % tab)
         check(shown() == expected[tab], "tab %d shows %s" % (tab, sorted(shown())))
     program.click(TABS[0], page=False)
+    wait(lambda: shown() == expected[0], 10)
     check(shown() == expected[0], "back on the keyboard tab: %s" % sorted(shown()))
     # Each page is built on the first click of its tab; none leaves its tab drawn pressed.
     check(tab_strip() == before, "the tabs look different after visiting every page")
@@ -458,7 +594,7 @@ def case_program_link(work):
     program.click(LINK_TOGGLE)
     program.click(LINKED_PROGRAM)
     check(wait(lambda: window("Open") is not None, 15), "no file dialog")
-    time.sleep(1.0)
+    ready("Open")
     shot("choose-linked-program")
     xdo("type", "--delay", 20, winepath(os.path.join(os.path.dirname(game), "shell_probe.exe")))
     xdo("key", "Return")
@@ -584,11 +720,12 @@ def case_hover_shows_action_text(work):
     x0, y0 = program.origin()
     status = (STATUS[0] + PAGE[0], STATUS[1] + PAGE[1], STATUS[2] - STATUS[0], STATUS[3] - STATUS[1])
     xdo("mousemove", x0 + 20, y0 + 600)
-    time.sleep(0.5)
-    before = probe("pixels", TITLE, *status)
+    settle()
+    before = steady(lambda: probe("pixels", TITLE, *status))
     xdo("mousemove", x0 + PAGE[0] + (KEY_A[0] + KEY_A[2]) // 2, y0 + PAGE[1] + (KEY_A[1] + KEY_A[3]) // 2)
-    time.sleep(0.8)
-    after = probe("pixels", TITLE, *status)
+    settle()
+    wait(lambda: probe("pixels", TITLE, *status) != before, 10)
+    after = steady(lambda: probe("pixels", TITLE, *status))
     shot("hover-changed-key")
     check(before != after, "hovering a changed key leaves the status line as it was")
     program.stop()
@@ -610,17 +747,21 @@ def case_guide_pictures(work):
     program.wait_started()
     program.show()
     x0, y0 = program.origin()
+    status = (STATUS[0] + PAGE[0], STATUS[1] + PAGE[1], STATUS[2] - STATUS[0], STATUS[3] - STATUS[1])
+    quiet = probe("pixels", TITLE, *status)
     xdo("mousemove", x0 + PAGE[0] + (KEY_A[0] + KEY_A[2]) // 2, y0 + PAGE[1] + (KEY_A[1] + KEY_A[3]) // 2)
-    time.sleep(1.0)
+    settle()
+    wait(lambda: probe("pixels", TITLE, *status) != quiet, 10)  # the key's hint
+    steady(lambda: probe("pixels", TITLE, *status))
     shot_window("guide-keyboard")
     # The macro page's picture (with a recorded macro) is taken by the macro test.
     for tab, name in ((1, "lighting"), (3, "support")):
         program.click(TABS[tab], page=False)
-        time.sleep(0.8)
+        steady(window_area, hold=0.4)
         shot_window("guide-" + name)
     program.click(TABS[0], page=False)
     program.click((37, 497))  # the language button
-    time.sleep(1.0)
+    steady(lambda: screen_area(x0, y0 + 250, 420, 398), hold=0.4)
     shot_window("guide-language-list", margin=0)
     full = shot("guide-language-list")
     run(["convert", full, "-crop", "420x420+%d+%d" % (x0, y0 + PAGE[1] + 497 - 380), "+repage", full])
@@ -631,18 +772,19 @@ def case_guide_pictures(work):
     program.click(TABS[0], page=False)
     probe("post", TITLE, "0x112", "16")  # the system menu's About entry
     if wait(lambda: window("About TavixZ91KbConfig") is not None, 5):
-        time.sleep(0.5)
+        ready("About TavixZ91KbConfig")
         shot_window("guide-about", "About TavixZ91KbConfig", margin=4)
         probe("post", "About TavixZ91KbConfig", "0x10")
     program.click(KEY_A)
     if wait(lambda: window("TavixZ91Setting") is not None, 5):
-        time.sleep(0.8)
+        ready("TavixZ91Setting")
+        steady(lambda: window_area("TavixZ91Setting"))
         # The guide's pictures of this dialog are the key setting test's (tests/e2e/keyset).
         shot_window("key-setting-opened", "TavixZ91Setting")
         xdo("key", "Escape")
         check(wait(lambda: window("TavixZ91Setting") is None, 5), "Esc does not close the key setting dialog")
     program.click(APPLY)
-    time.sleep(0.3)
+    wait(lambda: window("ProgressDlg.") is not None, 5, 0.05)
     full = shot("guide-progress")
     progress = window("ProgressDlg.")
     if progress is not None:
@@ -653,7 +795,7 @@ def case_guide_pictures(work):
     wait(lambda: window("ProgressDlg.") is None, 60)
     icon = wait(tray_icon, 10)
     probe("post", TITLE, "0x706")
-    time.sleep(0.5)
+    wait(lambda: not mapped(TITLE), 10)
     xdo("mousemove", *icon)
     xdo("click", 3)
     menu = wait(tray_menu, 10)
@@ -768,7 +910,6 @@ def open_linked_program_chooser(program):
 
 def open_support(program, button, title):
     program.click(TABS[3], page=False)
-    time.sleep(0.5)
     program.click(button)
     return [title]
 
@@ -776,7 +917,7 @@ def open_support(program, button, title):
 def open_export_and_overwrite_question(program):
     open_support(program, SUPPORT_EXPORT, "Save As")
     check(wait(lambda: window("Save As") is not None, 15), "no save dialog")
-    time.sleep(0.5)
+    ready("Save As")
     # An existing file: the dialog asks in a message box of its own whether to replace it.
     xdo("type", "--delay", 20, "profile\\1.cfg")
     xdo("key", "Return")
@@ -787,7 +928,7 @@ def open_export_and_overwrite_question(program):
 def open_key_setting_and_about(program):
     titles = open_key_setting(program)
     check(wait(lambda: window(titles[0]) is not None, 10), "no key setting dialog")
-    time.sleep(0.5)
+    settle(titles[0])
     return titles + open_about(program)
 
 
@@ -830,7 +971,7 @@ def case_exit_ends_modal_windows(work):
             titles = opener(program)
             for title in titles:
                 check(wait(lambda: window(title) is not None, 15), "%s: no window %r" % (name, title))
-            time.sleep(0.8)
+                settle(title)
             shot("exit-with-" + name)
             answer = probe(*ways_out[way])
             if way == "0x700" and answer != "1":

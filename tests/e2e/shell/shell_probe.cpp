@@ -20,6 +20,15 @@
 //                                            before the shell's own for that long
 //   shell_probe device TITLE arrival|removal NAME   sends WM_DEVICECHANGE for an interface
 //   shell_probe pixels TITLE X Y W H         checksum of the window's pixels there
+//   shell_probe sync TITLE [MS]              "1" once the window's thread has handled what was
+//                                            sent to it before (at most MS, 30000 unless told),
+//                                            "0" when it did not answer in time
+//   shell_probe active TITLE                 "1" when that window (or one of its children) is
+//                                            the foreground window, else "0"
+//   shell_probe dos-path PATH                the Windows name of a path of the host
+//   shell_probe serve                        answers commands read from stdin, one a line, the
+//                                            arguments separated by tabs; each answer ends with
+//                                            a line "\x1e RESULT" (saves a start per question)
 // Copied under another name (Clipcam.exe, say) it stands in for that program: it appends
 // its command line to "<its own path>.log" and ends.
 //   shell_probe foreground SECONDS           a window that stays in the foreground a while
@@ -39,8 +48,11 @@
 
 namespace {
 
+// Serving, complaints go with the answer (a single start prints them on stderr).
+bool serving = false;
+
 int Fail(const char* what) {
-  std::fprintf(stderr, "shell_probe: %s\n", what);
+  std::fprintf(serving ? stdout : stderr, "shell_probe: %s\n", what);
   return 2;
 }
 
@@ -114,13 +126,13 @@ BOOL CALLBACK SearchChildren(HWND window, LPARAM search) {
 }
 
 // A top-level window by its title, else a child window (a page) by its text.
-HWND FindTitled(const wchar_t* title) {
-  for (int i = 0; i < 100; ++i) {
+HWND FindTitled(const wchar_t* title, int tries) {
+  for (int i = 0; i < tries; ++i) {
     if (HWND window = FindWindowW(nullptr, title)) return window;
     TitleSearch search{title, nullptr};
     EnumWindows(SearchChildren, reinterpret_cast<LPARAM>(&search));
     if (search.found != nullptr) return search.found;
-    Sleep(50);
+    if (i + 1 < tries) Sleep(50);
   }
   return nullptr;
 }
@@ -222,16 +234,7 @@ int NoTray(int seconds) {
 
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
-  wchar_t self[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  if (std::wcsstr(self, L"shell_probe.exe") == nullptr) {
-    FILE* file = _wfopen((std::wstring(self) + L".log").c_str(), L"a");
-    if (file == nullptr) return Fail("cannot open the record");
-    std::fprintf(file, "%ls\n", GetCommandLineW());
-    std::fclose(file);
-    return 0;
-  }
+int Command(int argc, const wchar_t* const* argv) {
   if (argc < 2) return Fail("no command");
   const std::wstring command = argv[1];
   auto arg = [&](int i) -> const wchar_t* { return i < argc ? argv[i] : L""; };
@@ -269,6 +272,22 @@ int wmain(int argc, wchar_t** argv) {
     }
     return 0;
   }
+  if (command == L"dos-path") {
+    // Wine's own conversion, as winepath does it.
+    using ToDos = WCHAR* (*)(const char*);
+    const std::wstring unixPath = arg(2);
+    const auto toDos = reinterpret_cast<ToDos>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")));
+    if (toDos == nullptr) return Fail("no path conversion");
+    std::string narrow(unixPath.size() * 4 + 1, '\0');
+    narrow.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, unixPath.c_str(), -1, narrow.data(),
+                                                                static_cast<int>(narrow.size()), nullptr, nullptr)));
+    WCHAR* dos = toDos(narrow.c_str());
+    if (dos == nullptr) return Fail("cannot convert the path");
+    std::printf("%ls\n", dos);
+    HeapFree(GetProcessHeap(), 0, dos);
+    return 0;
+  }
   if (command == L"foreground") return Foreground(static_cast<int>(std::wcstol(arg(2), nullptr, 10)));
   if (command == L"no-tray") return NoTray(static_cast<int>(std::wcstol(arg(2), nullptr, 10)));
   if (command == L"broadcast") {
@@ -276,7 +295,9 @@ int wmain(int argc, wchar_t** argv) {
     return message != 0 && PostMessageW(HWND_BROADCAST, message, 0, 0) ? 0 : Fail("cannot broadcast");
   }
 
-  HWND window = command == L"window" ? FindWindowW(nullptr, arg(2)) : FindTitled(arg(2));
+  // Questions about the moment look once; commands that act wait a while for their window.
+  const bool once = command == L"sync" || command == L"active";
+  HWND window = command == L"window" ? FindWindowW(nullptr, arg(2)) : FindTitled(arg(2), once ? 1 : 100);
   if (command == L"window") {
     RECT r;
     if (window == nullptr) {
@@ -309,7 +330,7 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   if (command == L"post-handle") {
-    HWND other = FindTitled(arg(4));
+    HWND other = FindTitled(arg(4), 100);
     if (other == nullptr) return Fail("no such window");
     PostMessageW(window, static_cast<UINT>(std::wcstoul(arg(3), nullptr, 0)), reinterpret_cast<WPARAM>(other),
                  static_cast<LPARAM>(std::wcstoll(arg(5), nullptr, 0)));
@@ -336,5 +357,60 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"pixels")
     return Pixels(window, std::wcstol(arg(3), nullptr, 10), std::wcstol(arg(4), nullptr, 10),
                   std::wcstol(arg(5), nullptr, 10), std::wcstol(arg(6), nullptr, 10));
+  if (command == L"active") {
+    HWND foreground = GetForegroundWindow();
+    std::printf("%d\n", foreground != nullptr && (foreground == window || IsChild(foreground, window)) ? 1 : 0);
+    return 0;
+  }
+  if (command == L"sync") {
+    const UINT limit = *arg(3) ? static_cast<UINT>(std::wcstoul(arg(3), nullptr, 10)) : 30000;
+    DWORD_PTR answer = 0;
+    std::printf("%d\n", SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, limit, &answer) ? 1 : 0);
+    return 0;
+  }
   return Fail("unknown command");
+}
+
+// Commands from stdin until it closes: a line of UTF-8, the arguments separated by tabs.
+int Serve(const wchar_t* self) {
+  serving = true;
+  std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+  std::string line;
+  for (int c; (c = std::fgetc(stdin)) != EOF;) {
+    if (c != '\n') {
+      if (c != '\r') line.push_back(static_cast<char>(c));
+      continue;
+    }
+    std::wstring text(line.size(), L'\0');
+    text.resize(static_cast<std::size_t>(
+        MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), text.data(), static_cast<int>(text.size()))));
+    line.clear();
+    std::vector<std::wstring> fields{self};
+    for (std::size_t start = 0;;) {
+      const std::size_t tab = text.find(L'\t', start);
+      fields.push_back(text.substr(start, tab == std::wstring::npos ? std::wstring::npos : tab - start));
+      if (tab == std::wstring::npos) break;
+      start = tab + 1;
+    }
+    std::vector<const wchar_t*> args;
+    for (const std::wstring& field : fields) args.push_back(field.c_str());
+    const int result = Command(static_cast<int>(args.size()), args.data());
+    std::printf("\x1e %d\n", result);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+int wmain(int argc, wchar_t** argv) {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  if (std::wcsstr(self, L"shell_probe.exe") == nullptr) {
+    FILE* file = _wfopen((std::wstring(self) + L".log").c_str(), L"a");
+    if (file == nullptr) return Fail("cannot open the record");
+    std::fprintf(file, "%ls\n", GetCommandLineW());
+    std::fclose(file);
+    return 0;
+  }
+  if (argc >= 2 && std::wcscmp(argv[1], L"serve") == 0) return Serve(self);
+  return Command(argc, argv);
 }
