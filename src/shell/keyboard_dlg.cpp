@@ -35,14 +35,22 @@ namespace {
 
 constexpr UINT_PTR kProgramLinkTimer = 18;
 constexpr UINT_PTR kChannelRetryTimer = 19;
+// Watches the foreground window until the foreground hook has shown that it is delivered:
+// some systems never call it for other programs' windows, and timer 18 alone would leave a
+// linked program waiting up to 1.3 s for its profile.
+constexpr UINT_PTR kForegroundWatchTimer = 22;
+constexpr UINT kForegroundWatchMilliseconds = 40;
 constexpr UINT kMessageLanguageList = 0x401;
 constexpr UINT kMessageResumeSequence = 0x808;  // to itself: run the requests that waited
 constexpr UINT kMessageForegroundChanged = 0x809;  // from the foreground hook to the page
 
 // The page that foreground changes are reported to (one keyboard page per process).
 HWND g_foregroundListener = nullptr;
+// Set by the first call of the foreground hook: from then on the hook reports every change.
+bool g_foregroundHookDelivers = false;
 
 void CALLBACK OnForegroundEvent(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD, DWORD) {
+  g_foregroundHookDelivers = true;
   // The window that came to the front travels with the message: by the time the page reads
   // the foreground itself, activation may not have finished.
   if (g_foregroundListener != nullptr && window != nullptr) {
@@ -162,6 +170,10 @@ bool CKeyboardDlg::OnInitDialog() {
   foregroundHook_ = ::SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, OnForegroundEvent, 0,
                                       0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
   SetTimer(kProgramLinkTimer, 1300);
+  if (!g_foregroundHookDelivers) {
+    watchedForeground_ = ::GetForegroundWindow();
+    SetTimer(kForegroundWatchTimer, kForegroundWatchMilliseconds);
+  }
 
   CreateControls();
   MarkProfile(state.currentProfile);
@@ -563,6 +575,18 @@ void CKeyboardDlg::OnProgramLinkTimer(HWND foreground) {
   FollowSequence(sequence_->SwitchForLink(profile));
 }
 
+void CKeyboardDlg::OnForegroundWatchTimer() {
+  if (g_foregroundHookDelivers) {
+    KillTimer(kForegroundWatchTimer);
+    return;
+  }
+  // One call a tick; the program's name is looked up only when the window in front changed.
+  HWND foreground = ::GetForegroundWindow();
+  if (foreground == watchedForeground_) return;
+  watchedForeground_ = foreground;
+  if (foreground != nullptr) OnProgramLinkTimer(foreground);
+}
+
 void CKeyboardDlg::OnChannelRetryTimer() {
   if (driver_.OpenChannel()) {
     channelRetries_ = 0;
@@ -654,6 +678,7 @@ LRESULT CKeyboardDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kProgramLinkTimer) OnProgramLinkTimer();
       else if (wParam == kChannelRetryTimer) OnChannelRetryTimer();
+      else if (wParam == kForegroundWatchTimer) OnForegroundWatchTimer();
       return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORMSGBOX: {
@@ -692,6 +717,7 @@ void CKeyboardDlg::Destroy() {
   TheAppState().sequence = nullptr;
   driver_.StopEventReader();
   KillTimer(kProgramLinkTimer);
+  KillTimer(kForegroundWatchTimer);
   if (foregroundHook_ != nullptr) ::UnhookWinEvent(foregroundHook_);
   foregroundHook_ = nullptr;
   if (g_foregroundListener == m_hWnd) g_foregroundListener = nullptr;

@@ -95,6 +95,8 @@ class CKeyboardDlg : public CDialog {
   void OnProgramFunction(uint32_t eventWord);
   // The timer's tick (null: the window in front now) or the hook's report of `foreground`.
   void OnProgramLinkTimer(HWND foreground = nullptr);
+  // Until the foreground hook is seen to work: a switch as soon as the window in front changes.
+  void OnForegroundWatchTimer();
   void OnChannelRetryTimer();
   void Paint();
   void Destroy();
@@ -128,6 +130,8 @@ class CKeyboardDlg : public CDialog {
   // Program links switch when the program in front changes, so a refused switch is tried once.
   std::wstring lastForeground_;
   HWINEVENTHOOK foregroundHook_ = nullptr;
+  // The window in front at the last tick of the foreground watch.
+  HWND watchedForeground_ = nullptr;
 
   MainTab tab_ = kKeyboardTab;
   int channelRetries_ = 0;

@@ -58,7 +58,10 @@ def main():
             e.wait(lambda: (e.window() or (False,))[0], 10)
             program.click(e.PROFILES[0])
             e.apply_and_wait(program)
-            e.probe("post", e.TITLE, "0x706")
+            # Sent, not posted: under Wine without a window manager, hiding a window holds its
+            # thread for about 2 s (it waits to hear that the window was withdrawn); the round
+            # starts once the program has caught up, as when a user has moved on to a game.
+            e.probe("send", e.TITLE, "0x706")
             e.kv("clear")
             game_process = subprocess.Popen(["/usr/lib/wine/wine64", game, "foreground", "30"], cwd=e.BUILD,
                                             env=e.quick_env(), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
