@@ -166,6 +166,14 @@ bool LoadSkinPicture(const std::wstring& programFolder, const char* skinPath, co
   return true;
 }
 
+bool LoadSkinPictures(const std::wstring& programFolder, const SkinFiles& skins, const Scale& scale, CBitmap& normal,
+                      CBitmap& down, CBitmap& over, int& width, int& height) {
+  int ignoredWidth = 0, ignoredHeight = 0;
+  LoadSkinPicture(programFolder, skins.down, scale, down, ignoredWidth, ignoredHeight);
+  LoadSkinPicture(programFolder, skins.over, scale, over, ignoredWidth, ignoredHeight);
+  return LoadSkinPicture(programFolder, skins.normal, scale, normal, width, height);
+}
+
 
 bool LoadResourcePicture(int id, const Scale& scale, CBitmap& target, int& width, int& height) {
   HINSTANCE module = ::GetModuleHandleW(nullptr);

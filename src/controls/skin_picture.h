@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/gdi.h"
+#include "layout/geometry.h"
 #include "layout/scale.h"
 
 // Loads a picture file (any type the system picture decoder reads) into the target
@@ -16,6 +17,11 @@ bool LoadPictureFile(const wchar_t* path, CBitmap& target, int& width, int& heig
 // next larger set reduced to it (a missing set falls back to the 100 % picture, enlarged).
 bool LoadSkinPicture(const std::wstring& programFolder, const char* skinPath, const Scale& scale, CBitmap& target,
                      int& width, int& height);
+
+// The three pictures of a skin (normal, pressed, hover) at the scale; the size is the
+// normal picture's. False when the normal picture could not be read.
+bool LoadSkinPictures(const std::wstring& programFolder, const SkinFiles& skins, const Scale& scale, CBitmap& normal,
+                      CBitmap& down, CBitmap& over, int& width, int& height);
 
 // The same for a bitmap resource of the program: the set drawn for the scale, or the next
 // larger one reduced to it; the 100 % picture when no scaled one is bound.

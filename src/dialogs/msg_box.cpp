@@ -20,10 +20,7 @@ void CMsgBox::LoadSkins(int& width, int& height) {
   int ignoredWidth = 0;
   int ignoredHeight = 0;
   if (skinFolder_.empty()) {
-    const std::wstring folder = ProgramFolder();
-    LoadSkinPicture(folder, kMessageBoxSkins.normal, scale, normal_, width, height);
-    LoadSkinPicture(folder, kMessageBoxSkins.down, scale, down_, ignoredWidth, ignoredHeight);
-    LoadSkinPicture(folder, kMessageBoxSkins.over, scale, over_, ignoredWidth, ignoredHeight);
+    LoadSkinPictures(ProgramFolder(), kMessageBoxSkins, scale, normal_, down_, over_, width, height);
   } else {
     LoadPictureFile((skinFolder_ + L"Message_Normal.bmp").c_str(), normal_, width, height);
     LoadPictureFile((skinFolder_ + L"Message_Down.bmp").c_str(), down_, ignoredWidth, ignoredHeight);

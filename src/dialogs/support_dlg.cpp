@@ -89,11 +89,7 @@ void CDlgSupport::OnScaleChanged() {
 void CDlgSupport::LoadSkins() {
   const std::wstring folder = Wide(FolderOfProgram());
   const CDpiScale scale = GetScale();
-  int ignoredWidth = 0;
-  int ignoredHeight = 0;
-  LoadSkinPicture(folder, kSupportPageSkins.normal, scale, normal_, pictureWidth_, pictureHeight_);
-  LoadSkinPicture(folder, kSupportPageSkins.down, scale, down_, ignoredWidth, ignoredHeight);
-  LoadSkinPicture(folder, kSupportPageSkins.over, scale, over_, ignoredWidth, ignoredHeight);
+  LoadSkinPictures(folder, kSupportPageSkins, scale, normal_, down_, over_, pictureWidth_, pictureHeight_);
 }
 
 bool CDlgSupport::OnInitDialog() {

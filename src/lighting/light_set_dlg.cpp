@@ -68,9 +68,7 @@ bool CLightSetDlg::OnInitDialog() {
   int width = 0;
   int height = 0;
   const CDpiScale scale = GetScale();
-  LoadSkinPicture(folder, kLightingPageSkins.normal, scale, normal_, width, height);
-  LoadSkinPicture(folder, kLightingPageSkins.down, scale, down_, width, height);
-  LoadSkinPicture(folder, kLightingPageSkins.over, scale, over_, width, height);
+  LoadSkinPictures(folder, kLightingPageSkins, scale, normal_, down_, over_, width, height);
   editBrush_.Attach(::CreateSolidBrush(kEditBack));
 
   for (int i = 0; i < kSwatchCount; ++i) {

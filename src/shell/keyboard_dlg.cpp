@@ -118,10 +118,7 @@ bool CKeyboardDlg::CreatePage(CWnd* mainWindow) {
 void CKeyboardDlg::LoadSkins() {
   const std::wstring folder = Wide(TheAppState().programFolder);
   const CDpiScale scale = GetScale();
-  LoadSkinPicture(folder, kKeyboardPageSkins.normal, scale, normal_, width_, height_);
-  int ignoredWidth = 0, ignoredHeight = 0;
-  LoadSkinPicture(folder, kKeyboardPageSkins.down, scale, down_, ignoredWidth, ignoredHeight);
-  LoadSkinPicture(folder, kKeyboardPageSkins.over, scale, over_, ignoredWidth, ignoredHeight);
+  LoadSkinPictures(folder, kKeyboardPageSkins, scale, normal_, down_, over_, width_, height_);
   if (width_ == 0) {
     width_ = scale(kKeyboardPageSize.width);
     height_ = scale(kKeyboardPageSize.height);

@@ -140,10 +140,7 @@ void CTavixZ91KbConfigDlg::LoadSkins() {
   const std::u16string& folder = TheAppState().programFolder;
   const std::wstring programFolder(folder.begin(), folder.end());
   const CDpiScale scale = GetScale();
-  LoadSkinPicture(programFolder, kMainWindowSkins.normal, scale, normal_, width_, height_);
-  int ignoredWidth = 0, ignoredHeight = 0;
-  LoadSkinPicture(programFolder, kMainWindowSkins.down, scale, down_, ignoredWidth, ignoredHeight);
-  LoadSkinPicture(programFolder, kMainWindowSkins.over, scale, over_, ignoredWidth, ignoredHeight);
+  LoadSkinPictures(programFolder, kMainWindowSkins, scale, normal_, down_, over_, width_, height_);
   if (width_ == 0) {
     width_ = scale(kMainWindowSize.width);
     height_ = scale(kMainWindowSize.height);

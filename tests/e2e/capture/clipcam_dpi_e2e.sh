@@ -12,14 +12,13 @@ build=$(cd "$1" && pwd)
 shift
 [ $# -gt 0 ] && dpis=("$@") || dpis=(96 144)
 launcher="$(cd "$(dirname "$0")/../../.." && pwd)/cmake/wine-run.sh"
+# shellcheck source=clipcam_lib.sh
+source "$(dirname "$0")/clipcam_lib.sh"
 export WINEPREFIX="$build/wineprefix"
 work=$(mktemp -d "$build/.wine-state/clipcam-dpi.XXXXXX")
 failures=0
 pattern=""
 
-winpath() { local p=${1//\//\\}; echo "Z:$p"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
 # As the programs round: to the nearest pixel, halves up (MulDiv).
 scaled() { echo $((($1 * dpi + 48) / 96)); }
 
@@ -47,32 +46,8 @@ cleanup() {
 trap cleanup EXIT
 trap "exit 1" INT TERM
 
-window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
-wait_window() {
-  local id
-  for _ in $(seq 1 400); do
-    id=$(window_id "$1")
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.05
-  done
-  return 1
-}
 # X, Y, WIDTH, HEIGHT of a window on the screen.
 geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
-wait_clipcam_end() {
-  for _ in $(seq 1 400); do
-    kill -0 "$clipcam" 2>/dev/null || return 0
-    sleep 0.05
-  done
-  pkill -P "$clipcam" 2>/dev/null
-  return 1
-}
-click_at() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.15
-  xdotool mousemove "$1" "$2" click 1
-  sleep 0.2
-}
 shot() { import -window root "$build/.wine-state/clipcam-dpi-$dpi-$1.png" 2>/dev/null; }
 expect() {  # expect WHAT ACTUAL EXPECTED
   [ "$2" = "$3" ] && pass "$dpi DPI: $1 $2" || fail "$dpi DPI: $1 is $2, expected $3"

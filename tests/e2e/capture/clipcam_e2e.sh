@@ -6,6 +6,8 @@
 set -u
 build=$(cd "$1" && pwd)
 launcher="$(cd "$(dirname "$0")/../../.." && pwd)/cmake/wine-run.sh"
+# shellcheck source=clipcam_lib.sh
+source "$(dirname "$0")/clipcam_lib.sh"
 work=$(mktemp -d "$build/.wine-state/clipcam.XXXXXX")
 failures=0
 pattern=""
@@ -18,10 +20,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-winpath() { local p=${1//\//\\}; echo "Z:$p"; }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
 
 # The pattern program starts the Wine session (and the private display) for us.
 (cd "$build/bin" && exec bash "$launcher" "$build" ../tests/capture_pattern.exe "$(winpath "$work/geometry.txt")" \
@@ -36,36 +34,10 @@ read -r _ bl bt br bb < <(grep '^button' "$work/geometry.txt")
 sleep 0.5
 import -window root "$work/reference.png"
 
-window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
-wait_window() {
-  local i id
-  for i in $(seq 1 400); do
-    id=$(window_id "$1")
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.05
-  done
-  return 1
-}
 clipcam_exe="$build/bin/Clipcam.exe"
 start_clipcam() {
   (cd "$build/bin" && exec bash "$launcher" "$build" "$clipcam_exe" "$@" >"$work/clipcam.log" 2>&1 </dev/null) &
   clipcam=$!
-}
-# Waits for the capture to end; one that hangs is ended so that the next step starts clean.
-wait_clipcam_end() {
-  local i
-  for i in $(seq 1 400); do
-    kill -0 "$clipcam" 2>/dev/null || return 0
-    sleep 0.05
-  done
-  pkill -P "$clipcam" 2>/dev/null
-  return 1
-}
-click_at() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.15
-  xdotool mousemove "$1" "$2" click 1
-  sleep 0.2
 }
 # Presses the bar's Save, types the path into the file dialog and presses Enter.
 save_through_dialog() {
