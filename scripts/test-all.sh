@@ -2,8 +2,8 @@
 # Installs what is missing, builds every configuration and runs every test:
 # native (plain, ASan+UBSan, TSan for the threaded parts, short libFuzzer runs),
 # win64 under Wine, and
-# the win32 build (compiled and linked; this machine cannot run 32-bit code); then the two
-# setup programs, the win64 one tested in a fresh Wine prefix with the other win64 tests.
+# the win32 build (its programs and setup compiled and linked; this machine cannot run 32-bit
+# code); then the win64 setup program, tested in a fresh Wine prefix with the other win64 tests.
 # Tests write only under build/: refreshing the user guide's pictures from their
 # screenshots is a command of its own (scripts/guide-pictures.sh).
 set -euo pipefail
@@ -23,13 +23,13 @@ for preset in native native-asan native-tsan fuzz win64 win32; do
   targets=()
   # TSan runs only the tests labelled "threads": build just those.
   [ "$preset" = native-tsan ] && targets=(--target device_threads_test)
+  # Nothing of the 32-bit build runs here: its setup program builds every program it ships.
+  [ "$preset" = win32 ] && targets=(--target tavix_setup)
   cmake --build --preset "$preset" -j "$jobs" "${targets[@]}"
 done
 
-for preset in win64 win32; do
-  step "setup program $preset"
-  cmake --build --preset "$preset" --target tavix_setup
-done
+step "setup program win64"
+cmake --build --preset win64 --target tavix_setup
 
 for preset in native native-asan native-tsan fuzz win64; do
   step "test $preset"
