@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -560,15 +561,19 @@ TEST_F(Setup, InstalledProgramStartsAsItsShortcutSaysAndEndsOnItsExitMessage) {
 TEST_F(Setup, SetupWithItsPagesOffersToStartTheProgramAtTheEnd) {
   EndRunningProgram();
   bool offered = false;
-  const auto finishPage = [&offered](HWND window) {
+  std::optional<std::chrono::steady_clock::time_point> boxSeen;
+  const auto finishPage = [&offered, &boxSeen](HWND window) {
     wchar_t button[64] = {};
     GetWindowTextW(GetDlgItem(window, IDOK), button, 64);
     if (std::wstring_view(button) != L"&Finish") return true;
-    // The page is complete when it is shown.
     HWND box = FindButton(window, L"Start the Tavix Z38 keyboard program now");
     if (!box || !IsWindowVisible(box)) return false;
+    // The page ticks the box just after it shows it: the answer is read once the box is
+    // ticked, or once it has stayed unticked for a while.
     offered = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (!boxSeen) boxSeen = now;
+    return offered || now - *boxSeen > 5s;
   };
   // The program it starts is its child: wait for the setup alone.
   ASSERT_EQ(RunAndWait(L"\"" + SetupProgram().wstring() + L"\"", Children::kLeave,
