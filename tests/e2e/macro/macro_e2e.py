@@ -275,7 +275,9 @@ def case_limit_and_repeat(work):
     page.click(at(RECORD))
     away(page)
     xdo("type", "--delay", 25, "abcdefghij" * 9)
-    check(wait(lambda: window("Info Box") is not None, 15), "no warning at the row limit")
+    # The page adds the rows one key at a time: beside other busy programs it can still be
+    # working through the typed keys 10 s after the last one.
+    check(wait(lambda: window("Info Box") is not None, 60), "no warning at the row limit")
     e2e.ready("Info Box")
     full = shot("guide-macros-warning")
     w = window()
