@@ -33,6 +33,12 @@ LastRecordedKey g_lastRecordedKey;
 // Esc in the page's own two edits, which takes back the typing there instead.
 HHOOK g_keyFilter = nullptr;
 HWND g_filteredPage = nullptr;
+// While the page captures one key, every key belongs to the capture: the hook library reports it
+// to the page, and whether the keystroke itself also goes on is the library's business (and a
+// matter of timing). Whatever comes on is dropped here before it reaches a control of the page;
+// the value edit would otherwise show the typed character beside the captured key's name, in
+// front of it or behind it depending on which of the two arrived first.
+bool g_pageCapturesKey = false;
 
 constexpr UINT kMessageCancelTyping = WM_APP + 1;  // wParam the edit's control id
 
@@ -53,6 +59,11 @@ LRESULT CALLBACK KeyFilterProc(int code, WPARAM wParam, LPARAM lParam) {
     MSG* message = reinterpret_cast<MSG*>(lParam);
     const bool key = message->message == WM_KEYDOWN || message->message == WM_KEYUP;
     const WPARAM vk = message->wParam;
+    if (g_pageCapturesKey && message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST &&
+        g_filteredPage != nullptr && (message->hwnd == g_filteredPage || ::IsChild(g_filteredPage, message->hwnd))) {
+      message->message = WM_NULL;
+      return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
     if (key && vk == VK_ESCAPE && IsTypingEdit(message->hwnd)) {
       if (message->message == WM_KEYDOWN)
         ::PostMessageW(g_filteredPage, kMessageCancelTyping, static_cast<WPARAM>(::GetDlgCtrlID(message->hwnd)), 0);
@@ -468,9 +479,14 @@ void CMacroDlg::StartPanelChoice() {
   capturedKey_ = 0;
 }
 
+void CMacroDlg::SetKeyCapture(bool on) {
+  captureMode_ = on;
+  g_pageCapturesKey = on && g_filteredPage == m_hWnd;
+}
+
 void CMacroDlg::EndKeyCapture() {
   if (captureMode_) Hook().SetHookStatus(false);
-  captureMode_ = false;
+  SetKeyCapture(false);
 }
 
 bool CMacroDlg::PanelOpen() const { return keyChoice_.IsWindowVisible() || valueEdit_.IsWindowVisible(); }
@@ -492,7 +508,7 @@ void CMacroDlg::OnKeyChoice() {
   OpenValuePanel(false);
   SetStatus(Text(kMacroStatusTexts[0].text));
   Hook().StartCapture(m_hWnd);
-  captureMode_ = true;
+  SetKeyCapture(true);
 }
 
 void CMacroDlg::OnPauseChoice() {
@@ -503,7 +519,7 @@ void CMacroDlg::OnPauseChoice() {
   OpenValuePanel(true);
   SetStatus(Text(kMacroStatusTexts[1].text));
   Hook().SetHookStatus(false);
-  captureMode_ = false;
+  SetKeyCapture(false);
 }
 
 void CMacroDlg::CloseInsertPanel() {
@@ -539,7 +555,7 @@ void CMacroDlg::OnModify() {
     hook.SetParentWindow(m_hWnd);
     hook.SetFilterKey();
     hook.SetHookStatus(true);
-    captureMode_ = true;
+    SetKeyCapture(true);
   }
 }
 
@@ -593,7 +609,7 @@ void CMacroDlg::OnOk() {
         }
       }
     }
-    captureMode_ = false;
+    SetKeyCapture(false);
     CloseInsertPanel();
     CloseValuePanel();
   }
@@ -723,13 +739,13 @@ LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // A recording is saved whenever the page leaves the screen, whichever way it goes.
       if (wParam == FALSE) {
         StopRecording();
-        if (captureMode_) Hook().SetHookStatus(false);
-        captureMode_ = false;
+        EndKeyCapture();
       }
       break;
     case WM_DESTROY:
       StopRecording();
       Hook().SetHookStatus(false);
+      SetKeyCapture(false);
       if (g_filteredPage == m_hWnd) {
         g_filteredPage = nullptr;
         if (g_keyFilter != nullptr) ::UnhookWindowsHookEx(g_keyFilter);

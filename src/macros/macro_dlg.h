@@ -87,6 +87,8 @@ class CMacroDlg : public CDialog {
   void CloseValuePanel();
   bool PanelOpen() const;
   void ClosePanels();
+  // The only writer of captureMode_: the page's key filter follows it.
+  void SetKeyCapture(bool on);
   void EndKeyCapture();
   void StartPanelChoice();
   void CancelTyping(UINT editId);

@@ -337,9 +337,16 @@ def case_insert_modify_delete(work):
     page.key("d")
     until(lambda: edit_text(VALUE) == "D")
     check(edit_text(VALUE) == "D", "the captured key shows %r" % edit_text(VALUE))
+    # A keystroke that reaches the page besides the hook's report types nothing into the edit.
+    x0, y0 = page.program.origin()
+    vx, vy = at(VALUE)
+    edit = macro_probe("late", x0 + e2e.PAGE[0] + vx, y0 + e2e.PAGE[1] + vy, "x")
     page.click(at(OK))
     until(lambda: events() == "+44 p -41 +42 -42 300000")
     check(events() == "+44 p -41 +42 -42 300000", "modify key: %s" % events())
+    # The click came after that key in the page's queue: the edit has had it by now.
+    check(macro_probe("handle-text", edit) == "[D]", "a late key reached the captured key: %r"
+          % macro_probe("handle-text", edit))
     until(lambda: record(macro)["repeat"] == 4)
     check(record(macro)["repeat"] == 4, "the repeat count changed")
 

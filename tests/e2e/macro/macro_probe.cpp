@@ -2,6 +2,9 @@
 //   macro_probe slots         "S COMPLETE HEX" for every macro slot of the simulated keyboard
 //   macro_probe text X Y      the text of the window at a screen point (edits answer with
 //                             what they hold, not with their creation text)
+//   macro_probe late X Y C    posts a keystroke C (down, character, up) to the window at a
+//                             screen point, as the system delivers one; prints the window's handle
+//   macro_probe handle-text H the text of window H, shown or hidden
 #include <windows.h>
 
 #include <cstdio>
@@ -41,12 +44,37 @@ int Text(int x, int y) {
   return 0;
 }
 
+int Late(int x, int y, wchar_t c) {
+  HWND window = WindowFromPoint(POINT{x, y});
+  if (window == nullptr) return 1;
+  const UINT vk = LOBYTE(VkKeyScanW(c));
+  const UINT scan = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+  PostMessageW(window, WM_KEYDOWN, vk, static_cast<LPARAM>(1 | (scan << 16)));
+  PostMessageW(window, WM_CHAR, c, static_cast<LPARAM>(1 | (scan << 16)));
+  PostMessageW(window, WM_KEYUP, vk, static_cast<LPARAM>(1 | (scan << 16) | (1u << 30) | (1u << 31)));
+  std::printf("%llu\n", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
+  return 0;
+}
+
+int HandleText(const wchar_t* handle) {
+  HWND window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoull(handle, nullptr, 10)));
+  if (!IsWindow(window)) return 1;
+  wchar_t text[256] = {};
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 3000, &ignored);
+  std::printf("[%ls]\n", text);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
   if (command == L"slots") return Slots();
   if (command == L"text" && argc > 3) return Text(std::wcstol(argv[2], nullptr, 10), std::wcstol(argv[3], nullptr, 10));
-  std::fprintf(stderr, "usage: macro_probe slots | text X Y\n");
+  if (command == L"late" && argc > 4)
+    return Late(std::wcstol(argv[2], nullptr, 10), std::wcstol(argv[3], nullptr, 10), argv[4][0]);
+  if (command == L"handle-text" && argc > 2) return HandleText(argv[2]);
+  std::fprintf(stderr, "usage: macro_probe slots | text X Y | late X Y C | handle-text H\n");
   return 2;
 }
