@@ -115,3 +115,88 @@ HBITMAP CopyBitmap(HBITMAP bitmap) {
   if (!::BitBlt(target, 0, 0, facts.bmWidth, facts.bmHeight, source, 0, 0, SRCCOPY)) return nullptr;
   return copy.Detach();
 }
+
+namespace {
+
+struct ScreenBand {
+  HBITMAP bitmap;
+  int top;
+  int width;
+  int height;
+  bool copied;
+};
+
+DWORD WINAPI CopyScreenBand(void* parameter) {
+  auto* band = static_cast<ScreenBand*>(parameter);
+  CClientDC screen(nullptr);
+  CMemoryDC memory(screen);
+  if (memory.m_hDC == nullptr) return 0;
+  CSelectObject select(memory, band->bitmap);
+  band->copied = ::BitBlt(memory, 0, 0, band->width, band->height, screen, 0, band->top, SRCCOPY) != FALSE;
+  return 0;
+}
+
+// A top-down 32-bit picture over `section` from `offset`: bands that follow each other there
+// are one picture together.
+HBITMAP SectionPicture(HDC screen, int width, int height, HANDLE section, DWORD offset) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  return ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, section, offset);
+}
+
+// Both halves copied side by side into `section`; false when any step failed.
+bool CopyScreenInBands(HDC screen, int width, int height, HANDLE section) {
+  const DWORD stride = static_cast<DWORD>(width) * 4;
+  const int half = height / 2;
+  ScreenBand bands[2] = {
+      {SectionPicture(screen, width, half, section, 0), 0, width, half, false},
+      {SectionPicture(screen, width, height - half, section, stride * static_cast<DWORD>(half)), half, width,
+       height - half, false},
+  };
+  HANDLE helper = nullptr;
+  if (bands[0].bitmap != nullptr && bands[1].bitmap != nullptr)
+    helper = ::CreateThread(nullptr, 0, CopyScreenBand, &bands[1], 0, nullptr);
+  if (helper != nullptr) {
+    CopyScreenBand(&bands[0]);
+    ::WaitForSingleObject(helper, INFINITE);
+    ::CloseHandle(helper);
+  }
+  for (const ScreenBand& band : bands) {
+    if (band.bitmap != nullptr) ::DeleteObject(band.bitmap);
+  }
+  return helper != nullptr && bands[0].copied && bands[1].copied;
+}
+
+}  // namespace
+
+HBITMAP CopyScreen(int width, int height, HANDLE& section) {
+  section = nullptr;
+  if (width <= 0 || height <= 0) return nullptr;
+  CClientDC screen(nullptr);
+  const unsigned long long bytes = static_cast<unsigned long long>(width) * 4 * static_cast<unsigned long long>(height);
+  if (height >= 2 && bytes <= 0xFFFFFFFFull) {
+    HANDLE mapping = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                          static_cast<DWORD>(bytes), nullptr);
+    if (mapping != nullptr) {
+      if (CopyScreenInBands(screen, width, height, mapping)) {
+        if (HBITMAP whole = SectionPicture(screen, width, height, mapping, 0); whole != nullptr) {
+          section = mapping;
+          return whole;
+        }
+      }
+      ::CloseHandle(mapping);
+    }
+  }
+  CBitmap whole(::CreateCompatibleBitmap(screen, width, height));
+  CMemoryDC memory(screen);
+  if (!whole || memory.m_hDC == nullptr) return nullptr;
+  CSelectObject select(memory, whole);
+  if (!::BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY)) return nullptr;
+  return whole.Detach();
+}

@@ -44,6 +44,8 @@ void CWinCapture::ReleaseFrozenImage() {
   delete frozen_;
   frozen_ = nullptr;
   frozenBitmap_.DeleteObject();
+  if (frozenSection_ != nullptr) ::CloseHandle(frozenSection_);
+  frozenSection_ = nullptr;
 }
 
 bool CWinCapture::OnInitDialog() {
@@ -60,9 +62,8 @@ bool CWinCapture::OnInitDialog() {
   {
     CClientDC screen(nullptr);
     frozen_ = new CMemoryDC(screen);
-    frozenBitmap_.Attach(::CreateCompatibleBitmap(screen, width_, height_));
-    frozenPrevious_ = ::SelectObject(*frozen_, frozenBitmap_);
-    ::BitBlt(*frozen_, 0, 0, width_, height_, screen, 0, 0, SRCCOPY);
+    frozenBitmap_.Attach(CopyScreen(width_, height_, frozenSection_));
+    if (frozenBitmap_) frozenPrevious_ = ::SelectObject(*frozen_, frozenBitmap_);
   }
   if (kind_ == CaptureKind::Desktop) {
     selection_ = {0, 0, width_, height_};

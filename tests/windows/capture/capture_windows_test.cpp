@@ -235,6 +235,63 @@ TEST(CopyBitmap, CopiesSizeAndPixels) {
   EXPECT_EQ(CopyBitmap(nullptr), nullptr);
 }
 
+HBITMAP g_shownPicture = nullptr;
+
+LRESULT CALLBACK ShowPicture(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return ::DefWindowProcW(window, message, wParam, lParam);
+  PAINTSTRUCT paint{};
+  HDC dc = ::BeginPaint(window, &paint);
+  CMemoryDC memory(dc);
+  CSelectObject select(memory, g_shownPicture);
+  ::BitBlt(dc, 0, 0, 400, 300, memory, 0, 0, SRCCOPY);
+  ::EndPaint(window, &paint);
+  return 0;
+}
+
+// The copy in two bands on two threads is the same picture as one copy of the screen, at
+// sizes that do not halve evenly too.
+TEST(CopyScreen, EqualsOneCopyOfTheScreen) {
+  CBitmap picture(test::MakeBitmap(400, 300, Blocks));
+  g_shownPicture = picture;
+  WNDCLASSW type{};
+  type.lpfnWndProc = ShowPicture;
+  type.hInstance = ::GetModuleHandleW(nullptr);
+  type.lpszClassName = L"CopyScreenPattern";
+  ::RegisterClassW(&type);
+  HWND window = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, type.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0,
+                                  0, 400, 300, nullptr, nullptr, type.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  ::UpdateWindow(window);
+  auto oneCopy = [](int width, int height) {
+    CClientDC screen(nullptr);
+    CMemoryDC memory(screen);
+    CBitmap copy(::CreateCompatibleBitmap(screen, width, height));
+    CSelectObject select(memory, copy);
+    ::BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    return test::ReadPixels(copy);
+  };
+  // The pattern is on the screen once the window's pixels have reached it.
+  const auto shown = test::ReadPixels(picture);
+  for (int i = 0; i < 100 && oneCopy(400, 300) != shown; ++i) test::PumpFor(50);
+  ASSERT_EQ(oneCopy(400, 300), shown);
+  for (const SIZE size : {SIZE{400, 300}, SIZE{333, 101}, SIZE{57, 2}}) {
+    HANDLE section = nullptr;
+    CBitmap copy(CopyScreen(size.cx, size.cy, section));
+    ASSERT_TRUE(copy) << size.cx << "x" << size.cy;
+    EXPECT_NE(section, nullptr) << "copied in one band";
+    EXPECT_EQ(test::ReadPixels(copy), oneCopy(size.cx, size.cy)) << size.cx << "x" << size.cy;
+    copy.DeleteObject();
+    if (section != nullptr) ::CloseHandle(section);
+  }
+  HANDLE section = nullptr;
+  CBitmap single(CopyScreen(20, 1, section));  // one row: no bands
+  EXPECT_TRUE(single);
+  EXPECT_EQ(section, nullptr);
+  EXPECT_EQ(CopyScreen(0, 10, section), nullptr);
+  ::DestroyWindow(window);
+  ::UnregisterClassW(type.lpszClassName, type.hInstance);
+}
+
 TEST(Magnifier, KeepsTheScaleAndShowsABlackBandAtTheLeftEdge) {
   test::Canvas screen(400, 300, 0);
   CBitmap frozen(test::MakeBitmap(400, 300, [](int x, int) { return x < 10 ? 0x0000FFu : 0x00FF00u; }));
