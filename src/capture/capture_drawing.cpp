@@ -119,11 +119,9 @@ HBITMAP CopyBitmap(HBITMAP bitmap) {
 namespace {
 
 struct ScreenBand {
-  HBITMAP bitmap;
-  int top;
-  int width;
-  int height;
-  bool copied;
+  CDibSection picture;
+  int top = 0;
+  bool copied = false;
 };
 
 DWORD WINAPI CopyScreenBand(void* parameter) {
@@ -131,46 +129,28 @@ DWORD WINAPI CopyScreenBand(void* parameter) {
   CClientDC screen(nullptr);
   CMemoryDC memory(screen);
   if (memory.m_hDC == nullptr) return 0;
-  CSelectObject select(memory, band->bitmap);
-  band->copied = ::BitBlt(memory, 0, 0, band->width, band->height, screen, 0, band->top, SRCCOPY) != FALSE;
+  CSelectObject select(memory, band->picture.bitmap);
+  band->copied = ::BitBlt(memory, 0, 0, band->picture.width, band->picture.height, screen, 0, band->top, SRCCOPY) !=
+                 FALSE;
   return 0;
 }
 
-// A top-down 32-bit picture over `section` from `offset`: bands that follow each other there
-// are one picture together.
-HBITMAP SectionPicture(HDC screen, int width, int height, HANDLE section, DWORD offset) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  return ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, section, offset);
-}
-
-// Both halves copied side by side into `section`; false when any step failed.
-bool CopyScreenInBands(HDC screen, int width, int height, HANDLE section) {
+// Both halves copied side by side into `section`, top-down one after the other, so that they
+// are one picture there; false when any step failed.
+bool CopyScreenInBands(int width, int height, HANDLE section) {
   const DWORD stride = static_cast<DWORD>(width) * 4;
   const int half = height / 2;
-  ScreenBand bands[2] = {
-      {SectionPicture(screen, width, half, section, 0), 0, width, half, false},
-      {SectionPicture(screen, width, height - half, section, stride * static_cast<DWORD>(half)), half, width,
-       height - half, false},
-  };
-  HANDLE helper = nullptr;
-  if (bands[0].bitmap != nullptr && bands[1].bitmap != nullptr)
-    helper = ::CreateThread(nullptr, 0, CopyScreenBand, &bands[1], 0, nullptr);
-  if (helper != nullptr) {
-    CopyScreenBand(&bands[0]);
-    ::WaitForSingleObject(helper, INFINITE);
-    ::CloseHandle(helper);
-  }
-  for (const ScreenBand& band : bands) {
-    if (band.bitmap != nullptr) ::DeleteObject(band.bitmap);
-  }
-  return helper != nullptr && bands[0].copied && bands[1].copied;
+  ScreenBand bands[2];
+  bands[1].top = half;
+  if (!bands[0].picture.Create(width, half, section, 0) ||
+      !bands[1].picture.Create(width, height - half, section, stride * static_cast<DWORD>(half)))
+    return false;
+  HANDLE helper = ::CreateThread(nullptr, 0, CopyScreenBand, &bands[1], 0, nullptr);
+  if (helper == nullptr) return false;
+  CopyScreenBand(&bands[0]);
+  ::WaitForSingleObject(helper, INFINITE);
+  ::CloseHandle(helper);
+  return bands[0].copied && bands[1].copied;
 }
 
 }  // namespace
@@ -178,21 +158,20 @@ bool CopyScreenInBands(HDC screen, int width, int height, HANDLE section) {
 HBITMAP CopyScreen(int width, int height, HANDLE& section) {
   section = nullptr;
   if (width <= 0 || height <= 0) return nullptr;
-  CClientDC screen(nullptr);
   const unsigned long long bytes = static_cast<unsigned long long>(width) * 4 * static_cast<unsigned long long>(height);
   if (height >= 2 && bytes <= 0xFFFFFFFFull) {
     HANDLE mapping = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                           static_cast<DWORD>(bytes), nullptr);
     if (mapping != nullptr) {
-      if (CopyScreenInBands(screen, width, height, mapping)) {
-        if (HBITMAP whole = SectionPicture(screen, width, height, mapping, 0); whole != nullptr) {
-          section = mapping;
-          return whole;
-        }
+      CDibSection whole;
+      if (CopyScreenInBands(width, height, mapping) && whole.Create(width, height, mapping, 0)) {
+        section = mapping;
+        return whole.bitmap.Detach();
       }
       ::CloseHandle(mapping);
     }
   }
+  CClientDC screen(nullptr);
   CBitmap whole(::CreateCompatibleBitmap(screen, width, height));
   CMemoryDC memory(screen);
   if (!whole || memory.m_hDC == nullptr) return nullptr;
