@@ -170,6 +170,14 @@ def edit_text(point):
     return out[1:-1] if out.startswith("[") else None
 
 
+def late_key(point, key):
+    """A keystroke posted to the page's control at a page point, as the system passes one on
+    beside the hook's report; the control's handle."""
+    x0, y0 = Page.current.program.origin()
+    x, y = point
+    return macro_probe("late", x0 + e2e.PAGE[0] + x, y0 + e2e.PAGE[1] + y, key)
+
+
 def answer_box(ok):
     check(wait(lambda: window("Info Box") is not None, 15), "no message box")
     e2e.settle("Info Box")
@@ -338,9 +346,7 @@ def case_insert_modify_delete(work):
     until(lambda: edit_text(VALUE) == "D")
     check(edit_text(VALUE) == "D", "the captured key shows %r" % edit_text(VALUE))
     # A keystroke that reaches the page besides the hook's report types nothing into the edit.
-    x0, y0 = page.program.origin()
-    vx, vy = at(VALUE)
-    edit = macro_probe("late", x0 + e2e.PAGE[0] + vx, y0 + e2e.PAGE[1] + vy, "x")
+    edit = late_key(at(VALUE), "x")
     page.click(at(OK))
     until(lambda: events() == "+44 p -41 +42 -42 300000")
     check(events() == "+44 p -41 +42 -42 300000", "modify key: %s" % events())
@@ -355,6 +361,8 @@ def case_insert_modify_delete(work):
     page.click(at(INSERT))
     page.click(at(KEY_CHOICE))
     page.key("c")
+    # Nor does one move the list's selection, and with it the place of the insert.
+    late_key(event_row(3), "0x28")
     away(page)
     shot_window("guide-macros-insert")
     page.click(at(OK))

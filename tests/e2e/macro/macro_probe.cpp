@@ -3,7 +3,8 @@
 //   macro_probe text X Y      the text of the window at a screen point (edits answer with
 //                             what they hold, not with their creation text)
 //   macro_probe late X Y C    posts a keystroke C (down, character, up) to the window at a
-//                             screen point, as the system delivers one; prints the window's handle
+//                             screen point, as the system delivers one; prints the window's handle.
+//                             C 0xNN: the key with that virtual-key code, without a character
 //   macro_probe handle-text H the text of window H, shown or hidden
 #include <windows.h>
 
@@ -44,13 +45,16 @@ int Text(int x, int y) {
   return 0;
 }
 
-int Late(int x, int y, wchar_t c) {
+// C is a character, or a virtual-key code written 0xNN (a key without a character).
+int Late(int x, int y, const wchar_t* key) {
   HWND window = WindowFromPoint(POINT{x, y});
   if (window == nullptr) return 1;
-  const UINT vk = LOBYTE(VkKeyScanW(c));
+  const bool code = std::wcsncmp(key, L"0x", 2) == 0;
+  const wchar_t c = code ? 0 : key[0];
+  const UINT vk = code ? static_cast<UINT>(std::wcstoul(key, nullptr, 16)) : LOBYTE(VkKeyScanW(c));
   const UINT scan = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
   PostMessageW(window, WM_KEYDOWN, vk, static_cast<LPARAM>(1 | (scan << 16)));
-  PostMessageW(window, WM_CHAR, c, static_cast<LPARAM>(1 | (scan << 16)));
+  if (!code) PostMessageW(window, WM_CHAR, c, static_cast<LPARAM>(1 | (scan << 16)));
   PostMessageW(window, WM_KEYUP, vk, static_cast<LPARAM>(1 | (scan << 16) | (1u << 30) | (1u << 31)));
   std::printf("%llu\n", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
   return 0;
@@ -73,7 +77,7 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"slots") return Slots();
   if (command == L"text" && argc > 3) return Text(std::wcstol(argv[2], nullptr, 10), std::wcstol(argv[3], nullptr, 10));
   if (command == L"late" && argc > 4)
-    return Late(std::wcstol(argv[2], nullptr, 10), std::wcstol(argv[3], nullptr, 10), argv[4][0]);
+    return Late(std::wcstol(argv[2], nullptr, 10), std::wcstol(argv[3], nullptr, 10), argv[4]);
   if (command == L"handle-text" && argc > 2) return HandleText(argv[2]);
   std::fprintf(stderr, "usage: macro_probe slots | text X Y | late X Y C | handle-text H\n");
   return 2;
