@@ -189,6 +189,23 @@ HWND FindButton(HWND window, std::wstring_view text) {
   return search.found;
 }
 
+// Whether the page shows a progress bar: the page of the install itself, which goes on to
+// the next page by itself when the install ends.
+bool ShowsProgress(HWND window) {
+  bool shown = false;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM context) -> BOOL {
+        wchar_t type[32] = {};
+        GetClassNameW(child, type, 32);
+        if (_wcsicmp(type, L"msctls_progress32") != 0 || !IsWindowVisible(child)) return TRUE;
+        *reinterpret_cast<bool*>(context) = true;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&shown));
+  return shown;
+}
+
 // The setup's window: a dialog with a default button whose caption starts with `caption`
 // (pages add to it).
 HWND FindSetupWindow(std::wstring_view caption) {
@@ -563,17 +580,22 @@ TEST_F(Setup, SetupWithItsPagesOffersToStartTheProgramAtTheEnd) {
   bool offered = false;
   std::optional<std::chrono::steady_clock::time_point> boxSeen;
   const auto finishPage = [&offered, &boxSeen](HWND window) {
+    // No click while the install runs or has just ended: the page then goes on to the finish
+    // page by itself, and a click meant for it would be Finish before the offer was read.
+    if (ShowsProgress(window)) return false;
     wchar_t button[64] = {};
     GetWindowTextW(GetDlgItem(window, IDOK), button, 64);
     if (std::wstring_view(button) != L"&Finish") return true;
     HWND box = FindButton(window, L"Start the Tavix Z38 keyboard program now");
     if (!box || !IsWindowVisible(box)) return false;
-    // The page ticks the box just after it shows it: the answer is read once the box is
-    // ticked, or once it has stayed unticked for a while.
-    offered = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    // The page ticks the box after it shows it, under load seconds after: the answer is
+    // read once the box is ticked, or once it has stayed unticked for a minute. A look after
+    // the page was seen ticked (while Finish is pressed and the page goes) does not take the
+    // answer back.
+    offered = offered || SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
     const auto now = std::chrono::steady_clock::now();
     if (!boxSeen) boxSeen = now;
-    return offered || now - *boxSeen > 5s;
+    return offered || now - *boxSeen > 60s;
   };
   // The program it starts is its child: wait for the setup alone.
   ASSERT_EQ(RunAndWait(L"\"" + SetupProgram().wstring() + L"\"", Children::kLeave,
