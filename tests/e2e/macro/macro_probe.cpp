@@ -35,14 +35,17 @@ int Slots() {
   return 0;
 }
 
-int Text(int x, int y) {
-  HWND window = WindowFromPoint(POINT{x, y});
-  if (window == nullptr) return 1;
+int PrintText(HWND window) {
   wchar_t text[256] = {};
   DWORD_PTR ignored = 0;
   SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 3000, &ignored);
   std::printf("[%ls]\n", text);
   return 0;
+}
+
+int Text(int x, int y) {
+  HWND window = WindowFromPoint(POINT{x, y});
+  return window != nullptr ? PrintText(window) : 1;
 }
 
 // C is a character, or a virtual-key code written 0xNN (a key without a character).
@@ -62,12 +65,7 @@ int Late(int x, int y, const wchar_t* key) {
 
 int HandleText(const wchar_t* handle) {
   HWND window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoull(handle, nullptr, 10)));
-  if (!IsWindow(window)) return 1;
-  wchar_t text[256] = {};
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 3000, &ignored);
-  std::printf("[%ls]\n", text);
-  return 0;
+  return IsWindow(window) ? PrintText(window) : 1;
 }
 
 }  // namespace
