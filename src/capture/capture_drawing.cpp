@@ -1,8 +1,16 @@
 #include "capture/capture_drawing.h"
 
+#include <algorithm>
 #include <string>
 
 #include "capture/capture_geometry.h"
+
+namespace {
+// The screen is read back in strips of about this size. The read-back's own buffers then
+// are small and used again strip after strip; one buffer for the whole screen is fresh
+// memory that costs more to fill than the pixels cost to copy.
+constexpr int kScreenStripBytes = 256 * 1024;
+}  // namespace
 
 CMyMemDC::CMyMemDC(HDC target) : target_(target) {
   ::GetClipBox(target, &clip_);
@@ -116,66 +124,17 @@ HBITMAP CopyBitmap(HBITMAP bitmap) {
   return copy.Detach();
 }
 
-namespace {
-
-struct ScreenBand {
-  CDibSection picture;
-  int top = 0;
-  bool copied = false;
-};
-
-DWORD WINAPI CopyScreenBand(void* parameter) {
-  auto* band = static_cast<ScreenBand*>(parameter);
-  CClientDC screen(nullptr);
-  CMemoryDC memory(screen);
-  if (memory.m_hDC == nullptr) return 0;
-  CSelectObject select(memory, band->picture.bitmap);
-  band->copied = ::BitBlt(memory, 0, 0, band->picture.width, band->picture.height, screen, 0, band->top, SRCCOPY) !=
-                 FALSE;
-  return 0;
-}
-
-// Both halves copied side by side into `section`, top-down one after the other, so that they
-// are one picture there; false when any step failed.
-bool CopyScreenInBands(int width, int height, HANDLE section) {
-  const DWORD stride = static_cast<DWORD>(width) * 4;
-  const int half = height / 2;
-  ScreenBand bands[2];
-  bands[1].top = half;
-  if (!bands[0].picture.Create(width, half, section, 0) ||
-      !bands[1].picture.Create(width, height - half, section, stride * static_cast<DWORD>(half)))
-    return false;
-  HANDLE helper = ::CreateThread(nullptr, 0, CopyScreenBand, &bands[1], 0, nullptr);
-  if (helper == nullptr) return false;
-  CopyScreenBand(&bands[0]);
-  ::WaitForSingleObject(helper, INFINITE);
-  ::CloseHandle(helper);
-  return bands[0].copied && bands[1].copied;
-}
-
-}  // namespace
-
-HBITMAP CopyScreen(int width, int height, HANDLE& section) {
-  section = nullptr;
+HBITMAP CopyScreen(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
-  const unsigned long long bytes = static_cast<unsigned long long>(width) * 4 * static_cast<unsigned long long>(height);
-  if (height >= 2 && bytes <= 0xFFFFFFFFull) {
-    HANDLE mapping = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                          static_cast<DWORD>(bytes), nullptr);
-    if (mapping != nullptr) {
-      CDibSection whole;
-      if (CopyScreenInBands(width, height, mapping) && whole.Create(width, height, mapping, 0)) {
-        section = mapping;
-        return whole.bitmap.Detach();
-      }
-      ::CloseHandle(mapping);
-    }
-  }
   CClientDC screen(nullptr);
   CBitmap whole(::CreateCompatibleBitmap(screen, width, height));
   CMemoryDC memory(screen);
   if (!whole || memory.m_hDC == nullptr) return nullptr;
   CSelectObject select(memory, whole);
-  if (!::BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY)) return nullptr;
+  const int stripRows = std::max(1, kScreenStripBytes / (width * 4));
+  for (int top = 0; top < height; top += stripRows) {
+    const int rows = std::min(stripRows, height - top);
+    if (!::BitBlt(memory, 0, top, width, rows, screen, 0, top, SRCCOPY)) return nullptr;
+  }
   return whole.Detach();
 }

@@ -41,9 +41,6 @@ HFONT MakeSizeLabelFont(SIZE size);
 // A device-dependent copy of a bitmap (same size, planes and depth); null when it cannot be made.
 HBITMAP CopyBitmap(HBITMAP bitmap);
 
-// The screen's top-left width x height pixels as they are now; null when nothing could be
-// copied. Reading the screen back is the slowest step before the overlay shows, and most of
-// it is converting pixels, so the two halves are copied at the same time, one on a helper
-// thread, into one 32-bit picture that lives in `section`; the caller closes `section` after
-// deleting the picture. Where that cannot be set up, one copy on this thread, `section` null.
-HBITMAP CopyScreen(int width, int height, HANDLE& section);
+// The screen's top-left width x height pixels as they are now, read back in strips; null
+// when nothing could be copied.
+HBITMAP CopyScreen(int width, int height);

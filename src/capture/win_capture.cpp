@@ -44,8 +44,6 @@ void CWinCapture::ReleaseFrozenImage() {
   delete frozen_;
   frozen_ = nullptr;
   frozenBitmap_.DeleteObject();
-  if (frozenSection_ != nullptr) ::CloseHandle(frozenSection_);
-  frozenSection_ = nullptr;
 }
 
 bool CWinCapture::OnInitDialog() {
@@ -62,7 +60,7 @@ bool CWinCapture::OnInitDialog() {
   {
     CClientDC screen(nullptr);
     frozen_ = new CMemoryDC(screen);
-    frozenBitmap_.Attach(CopyScreen(width_, height_, frozenSection_));
+    frozenBitmap_.Attach(CopyScreen(width_, height_));
     if (frozenBitmap_) frozenPrevious_ = ::SelectObject(*frozen_, frozenBitmap_);
   }
   if (kind_ == CaptureKind::Desktop) {
@@ -96,13 +94,14 @@ void CWinCapture::PaintOutline(HDC target, const OutlineStyle& style) {
 }
 
 void CWinCapture::PaintCrossLines(HDC target) {
-  CMemoryDC memory(target);
-  CBitmap picture(::CreateCompatibleBitmap(target, width_, height_));
-  if (memory.m_hDC == nullptr || !picture) return;
-  CSelectObject select(memory, picture);
-  ::BitBlt(memory, 0, 0, width_, height_, *frozen_, 0, 0, SRCCOPY);
-  DrawCrossLines(memory, false, 1, false, crossColour_, last_.x, last_.y, width_, height_);
-  ::BitBlt(target, 0, 0, width_, height_, memory, 0, 0, SRCCOPY);
+  // Each pixel is drawn once, the frozen screen around the lines and then the lines, so
+  // nothing flickers and no screen-sized buffer is filled first.
+  const int saved = ::SaveDC(target);
+  ::ExcludeClipRect(target, 0, last_.y, width_, last_.y + 1);
+  ::ExcludeClipRect(target, last_.x, 0, last_.x + 1, height_);
+  ::BitBlt(target, 0, 0, width_, height_, *frozen_, 0, 0, SRCCOPY);
+  ::RestoreDC(target, saved);
+  DrawCrossLines(target, false, 1, false, crossColour_, last_.x, last_.y, width_, height_);
 }
 
 void CWinCapture::Paint(HDC dc) {

@@ -63,7 +63,6 @@ class CWinCapture : public CDialog {
   int height_ = 0;
   CMemoryDC* frozen_ = nullptr;
   CBitmap frozenBitmap_;
-  HANDLE frozenSection_ = nullptr;  // where frozenBitmap_'s pixels live, if anywhere
   HGDIOBJ frozenPrevious_ = nullptr;
   RECT selection_{};
   POINT anchor_{};

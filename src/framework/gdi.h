@@ -106,11 +106,10 @@ struct CDibSection {
   unsigned* pixels = nullptr;
   int width = 0;
   int height = 0;
-  // The pixels live in `section` from `offset` (a multiple of 4) when a section is given.
-  bool Create(int w, int h, HANDLE section = nullptr, DWORD offset = 0);
+  bool Create(int w, int h);
 };
 
-inline bool CDibSection::Create(int w, int h, HANDLE section, DWORD offset) {
+inline bool CDibSection::Create(int w, int h) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = w;
@@ -119,7 +118,7 @@ inline bool CDibSection::Create(int w, int h, HANDLE section, DWORD offset) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  bitmap.Attach(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, section, offset));
+  bitmap.Attach(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   pixels = static_cast<unsigned*>(bits);
   width = bitmap ? w : 0;
   height = bitmap ? h : 0;

@@ -248,8 +248,8 @@ LRESULT CALLBACK ShowPicture(HWND window, UINT message, WPARAM wParam, LPARAM lP
   return 0;
 }
 
-// The copy in two bands on two threads is the same picture as one copy of the screen, at
-// sizes that do not halve evenly too.
+// The copy in strips is the same picture as one copy of the screen, with a last strip that is
+// shorter than the others, and with one strip only.
 TEST(CopyScreen, EqualsOneCopyOfTheScreen) {
   CBitmap picture(test::MakeBitmap(400, 300, Blocks));
   g_shownPicture = picture;
@@ -274,20 +274,12 @@ TEST(CopyScreen, EqualsOneCopyOfTheScreen) {
   const auto shown = test::ReadPixels(picture);
   for (int i = 0; i < 100 && oneCopy(400, 300) != shown; ++i) test::PumpFor(50);
   ASSERT_EQ(oneCopy(400, 300), shown);
-  for (const SIZE size : {SIZE{400, 300}, SIZE{333, 101}, SIZE{57, 2}}) {
-    HANDLE section = nullptr;
-    CBitmap copy(CopyScreen(size.cx, size.cy, section));
+  for (const SIZE size : {SIZE{400, 300}, SIZE{1000, 301}, SIZE{57, 2}, SIZE{20, 1}}) {
+    CBitmap copy(CopyScreen(size.cx, size.cy));
     ASSERT_TRUE(copy) << size.cx << "x" << size.cy;
-    EXPECT_NE(section, nullptr) << "copied in one band";
     EXPECT_EQ(test::ReadPixels(copy), oneCopy(size.cx, size.cy)) << size.cx << "x" << size.cy;
-    copy.DeleteObject();
-    if (section != nullptr) ::CloseHandle(section);
   }
-  HANDLE section = nullptr;
-  CBitmap single(CopyScreen(20, 1, section));  // one row: no bands
-  EXPECT_TRUE(single);
-  EXPECT_EQ(section, nullptr);
-  EXPECT_EQ(CopyScreen(0, 10, section), nullptr);
+  EXPECT_EQ(CopyScreen(0, 10), nullptr);
   ::DestroyWindow(window);
   ::UnregisterClassW(type.lpszClassName, type.hInstance);
 }
