@@ -50,7 +50,9 @@ bool CClipcamDlg::OnInitDialog() {
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
   PostMessage(WM_CLIPCAM_START);
-  return true;
+  // No control takes the focus, so the host, which never shows, is not activated either:
+  // the overlay is the first window of the capture to become active.
+  return false;
 }
 
 LRESULT CClipcamDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -24,6 +24,11 @@ time_to_window() {
   xdotool key Escape >/dev/null 2>&1
   wait $pid
 }
+# One round first that is not counted: the first start of each program in a session also
+# fills caches that every later start finds filled.
+time_to_window EmptyWindow "$build/tests/empty_window.exe" >/dev/null
+xdotool mousemove 640 500
+time_to_window "Clipcam Capture" "$build/bin/Clipcam.exe" -t region >/dev/null
 total_clipcam=0
 total_empty=0
 for _ in $(seq 1 "$runs"); do
