@@ -1,7 +1,10 @@
 #include "model/file_io.h"
 
+#include <array>
 #include <fstream>
+#include <string>
 #include <system_error>
+#include <utility>
 
 FileReadResult ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes) {
   FileReadResult result;
@@ -25,30 +28,38 @@ FileReadResult ReadFileBytes(const std::filesystem::path& path, std::size_t maxB
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> data) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    file.flush();
-    if (!file) {
-      file.close();
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  if (!MoveFileOver(temporary, path)) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return false;
-  }
-  return true;
+  TemporaryFile file = TemporaryFile::CreateBeside(path);
+  return file.IsOpen() && file.Write(data) && file.ReplaceTarget(path);
 }
 
 bool CreateFolder(const std::filesystem::path& path) {
   std::error_code error;
   std::filesystem::create_directories(path, error);
   return std::filesystem::is_directory(path, error);
+}
+
+TemporaryFile TemporaryFile::CreateBeside(const std::filesystem::path& target) {
+  // 128 random bits: nobody can guess the name in time to put something there first.
+  std::array<uint8_t, 16> random{};
+  if (!FillWithSystemRandom(random)) return {};
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string name = "~";
+  for (uint8_t byte : random) {
+    name += kDigits[byte >> 4];
+    name += kDigits[byte & 0x0F];
+  }
+  name += ".tmp";
+  return CreateAt(target.parent_path() / name);
+}
+
+TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
+    : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, kNoHandle)) {}
+
+TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    path_ = std::move(other.path_);
+    handle_ = std::exchange(other.handle_, kNoHandle);
+  }
+  return *this;
 }
