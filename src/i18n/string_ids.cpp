@@ -155,6 +155,9 @@ constexpr std::array<std::string_view, kStringIdCount> kNames = {
     "str_backup_unreadable",
     "str_backup_notbackup",
     "str_cutpic_savefailed",
+    "str_target_notweb",
+    "str_target_network",
+    "str_capture_missing",
 };
 
 }  // namespace

@@ -156,10 +156,13 @@ enum class StringId : uint16_t {
   str_backup_unreadable,
   str_backup_notbackup,
   str_cutpic_savefailed,
+  str_target_notweb,
+  str_target_network,
+  str_capture_missing,
 };
 
-inline constexpr std::size_t kStringIdCount = 150;
-static_assert(static_cast<std::size_t>(StringId::str_cutpic_savefailed) + 1 == kStringIdCount);
+inline constexpr std::size_t kStringIdCount = 153;
+static_assert(static_cast<std::size_t>(StringId::str_capture_missing) + 1 == kStringIdCount);
 
 // The id as it is spelled in the language files ("str_OK").
 std::string_view StringIdName(StringId id);

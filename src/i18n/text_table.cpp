@@ -20,6 +20,9 @@ constexpr EnglishFallback kEnglishFallbacks[] = {
     {StringId::str_backup_unreadable, u"The file could not be read. Nothing was changed."},
     {StringId::str_backup_notbackup, u"This file is not a configuration backup. Nothing was changed."},
     {StringId::str_cutpic_savefailed, u"The picture could not be saved:"},
+    {StringId::str_target_notweb, u"This key's web address does not start with http:// or https://, so it was not opened."},
+    {StringId::str_target_network, u"This key's target is on a network or device path, so it was not opened."},
+    {StringId::str_capture_missing, u"Clipcam.exe is missing from the program folder, so no capture was started."},
 };
 
 }  // namespace

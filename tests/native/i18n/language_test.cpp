@@ -253,7 +253,9 @@ TEST_F(LanguageIndex, StoredLanguageTextWithEnglishFallbacks) {
 
 TEST(TextTable, FailureReportsFallBackToEnglish) {
   const StringId reports[] = {StringId::str_backup_writefailed, StringId::str_backup_unreadable,
-                              StringId::str_backup_notbackup, StringId::str_cutpic_savefailed};
+                              StringId::str_backup_notbackup,   StringId::str_cutpic_savefailed,
+                              StringId::str_target_notweb,      StringId::str_target_network,
+                              StringId::str_capture_missing};
   for (StringId id : reports) {
     SCOPED_TRACE(StringIdName(id));
     SetText(id, u"");
