@@ -1,7 +1,8 @@
 /* The simulated keyboard: a kernel-mode driver answering on \\.\kvdrvx like the
  * keyboard's filter driver. It keeps the keyboard's state as the frames build it
  * (key map, the 30 macro slots, colour, effect), records every frame with the time it
- * arrived, and raises key events by signalling the program's semaphore. */
+ * arrived, and raises key events by signalling the program's semaphore. Only
+ * administrators reach it: whoever opens it can press keys of the elevated program. */
 #include <ntifs.h>
 
 #include "kvdrvx_control.h"
@@ -18,6 +19,29 @@
 #ifndef DUPLICATE_SAME_ACCESS
 #define DUPLICATE_SAME_ACCESS 0x00000002
 #endif
+
+#ifndef TOKEN_QUERY
+#define TOKEN_QUERY 0x0008
+#endif
+#ifndef SE_GROUP_ENABLED
+#define SE_GROUP_ENABLED 0x00000004
+#endif
+#ifndef SE_GROUP_USE_FOR_DENY_ONLY
+#define SE_GROUP_USE_FOR_DENY_ONLY 0x00000010
+#endif
+#ifndef PROCESS_QUERY_LIMITED_INFORMATION
+#define PROCESS_QUERY_LIMITED_INFORMATION 0x1000
+#endif
+
+/* Local System (S-1-5-18) and BUILTIN\Administrators (S-1-5-32-544). */
+typedef struct SmallSid {
+  UCHAR Revision;
+  UCHAR SubAuthorityCount;
+  SID_IDENTIFIER_AUTHORITY IdentifierAuthority;
+  ULONG SubAuthority[2];
+} SmallSid;
+static const SmallSid kLocalSystem = {SID_REVISION, 1, {SECURITY_NT_AUTHORITY}, {18, 0}};
+static const SmallSid kAdministrators = {SID_REVISION, 2, {SECURITY_NT_AUTHORITY}, {32, 544}};
 
 /* Wine runs drivers in a user process and cannot resolve a user-mode handle to its
  * kernel object, so the semaphore is duplicated into the driver's process and released
@@ -162,10 +186,52 @@ static NTSTATUS Complete(PIRP irp, NTSTATUS status, ULONG_PTR information) {
   return status;
 }
 
+/* Whether the process opening the device runs with the Administrators group enabled (not
+ * merely present for denying, as in a restricted or unelevated token). */
+static int RequesterIsAdministrator(void) {
+  OBJECT_ATTRIBUTES attributes;
+  CLIENT_ID client;
+  HANDLE process = NULL, token = NULL;
+  TOKEN_GROUPS* groups = NULL;
+  ULONG size = 0, i;
+  int administrator = 0;
+  InitializeObjectAttributes(&attributes, NULL, OBJ_KERNEL_HANDLE, NULL, NULL);
+  client.UniqueProcess = PsGetCurrentProcessId();
+  client.UniqueThread = NULL;
+  if (!NT_SUCCESS(ZwOpenProcess(&process, PROCESS_QUERY_LIMITED_INFORMATION, &attributes, &client))) return 0;
+  if (NT_SUCCESS(ZwOpenProcessTokenEx(process, TOKEN_QUERY, OBJ_KERNEL_HANDLE, &token))) {
+    ZwQueryInformationToken(token, TokenGroups, NULL, 0, &size);
+    if (size) groups = (TOKEN_GROUPS*)ExAllocatePoolWithTag(PagedPool, size, KV_TAG);
+    if (groups && NT_SUCCESS(ZwQueryInformationToken(token, TokenGroups, groups, size, &size))) {
+      for (i = 0; i < groups->GroupCount; ++i) {
+        const ULONG flags = groups->Groups[i].Attributes;
+        if (RtlEqualSid(groups->Groups[i].Sid, (PSID)&kAdministrators) && (flags & SE_GROUP_ENABLED) &&
+            !(flags & SE_GROUP_USE_FOR_DENY_ONLY))
+          administrator = 1;
+      }
+    }
+    if (groups) ExFreePool(groups);
+    ZwClose(token);
+  }
+  ZwClose(process);
+  return administrator;
+}
+
+/* Marks the opens of administrators (FsContext of their file object). */
+static const int kAdministratorOpen = 1;
+
 static NTSTATUS DispatchCreateClose(PDEVICE_OBJECT device, PIRP irp) {
   PIO_STACK_LOCATION stack = IoGetCurrentIrpStackLocation(irp);
   (void)device;
-  if (stack->MajorFunction == IRP_MJ_CREATE && g_keyboard->state.removed) return Complete(irp, STATUS_NO_SUCH_DEVICE, 0);
+  if (stack->MajorFunction == IRP_MJ_CREATE) {
+    /* The device's security descriptor keeps others out where the I/O manager checks it.
+     * Wine's opens a device without looking at it, gives the request no security context
+     * and hands out the handle whatever the request answers: the requester is checked
+     * here, and only the opens marked here are served. */
+    if (!RequesterIsAdministrator()) return Complete(irp, STATUS_ACCESS_DENIED, 0);
+    if (g_keyboard->state.removed) return Complete(irp, STATUS_NO_SUCH_DEVICE, 0);
+    stack->FileObject->FsContext = (PVOID)&kAdministratorOpen;
+  }
   return Complete(irp, STATUS_SUCCESS, 0);
 }
 
@@ -182,6 +248,8 @@ static NTSTATUS DispatchControl(PDEVICE_OBJECT device, PIRP irp) {
   uint32_t release = 0;
   (void)device;
 
+  if (!stack->FileObject || stack->FileObject->FsContext != &kAdministratorOpen)
+    return Complete(irp, STATUS_ACCESS_DENIED, 0);
   KeAcquireSpinLock(&k->lock, &irql);
   switch (code) {
     case KV_WRITE_CODE: {
@@ -291,6 +359,25 @@ static NTSTATUS DispatchControl(PDEVICE_OBJECT device, PIRP irp) {
   return Complete(irp, status, information);
 }
 
+/* Gives Local System and Administrators full access to the device and nobody else any. */
+static NTSTATUS RestrictToAdministrators(PDEVICE_OBJECT device) {
+  ULONG aclBuffer[32]; /* ULONG-aligned room for the header and two small entries */
+  PACL acl = (PACL)aclBuffer;
+  SECURITY_DESCRIPTOR descriptor;
+  HANDLE handle;
+  NTSTATUS status = RtlCreateAcl(acl, sizeof aclBuffer, ACL_REVISION);
+  if (NT_SUCCESS(status)) status = RtlAddAccessAllowedAce(acl, ACL_REVISION, FILE_ALL_ACCESS, (PSID)&kLocalSystem);
+  if (NT_SUCCESS(status)) status = RtlAddAccessAllowedAce(acl, ACL_REVISION, FILE_ALL_ACCESS, (PSID)&kAdministrators);
+  if (NT_SUCCESS(status)) status = RtlCreateSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
+  if (NT_SUCCESS(status)) status = RtlSetDaclSecurityDescriptor(&descriptor, TRUE, acl, FALSE);
+  if (!NT_SUCCESS(status)) return status;
+  status = ObOpenObjectByPointer(device, OBJ_KERNEL_HANDLE, NULL, WRITE_DAC, NULL, KernelMode, &handle);
+  if (!NT_SUCCESS(status)) return status;
+  status = ZwSetSecurityObject(handle, DACL_SECURITY_INFORMATION, &descriptor);
+  ZwClose(handle);
+  return status;
+}
+
 static void Unload(PDRIVER_OBJECT driver) {
   UNICODE_STRING link;
   (void)driver;
@@ -324,8 +411,15 @@ NTSTATUS DriverEntry(PDRIVER_OBJECT driver, PUNICODE_STRING registryPath) {
 
   RtlInitUnicodeString(&name, L"\\Device\\kvdrvx");
   RtlInitUnicodeString(&link, L"\\DosDevices\\kvdrvx");
-  status = IoCreateDevice(driver, 0, &name, FILE_DEVICE_UNKNOWN, 0, FALSE, &g_device);
+  /* Secure open: names below the device (\\.\kvdrvx\anything) get the device's check too. */
+  status = IoCreateDevice(driver, 0, &name, FILE_DEVICE_UNKNOWN, FILE_DEVICE_SECURE_OPEN, FALSE, &g_device);
   if (!NT_SUCCESS(status)) return status;
+  status = RestrictToAdministrators(g_device);
+  if (!NT_SUCCESS(status)) {
+    IoDeleteDevice(g_device);
+    g_device = NULL;
+    return status;
+  }
   status = IoCreateSymbolicLink(&link, &name);
   if (!NT_SUCCESS(status)) {
     IoDeleteDevice(g_device);
