@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -67,6 +68,24 @@ std::u16string Incorrect(const char16_t* what, std::size_t offset) {
 std::size_t Find(std::u16string_view text, std::u16string_view what, std::size_t from) {
   return from > text.size() ? npos : text.find(what, from);
 }
+
+// An order in which exactly the names that compare equal under the document's flags are
+// equivalent: in the case-insensitive mode ASCII letters fold until a non-ASCII character
+// has matched, as in XmlNamesEqualIgnoreCase.
+struct NameOrder {
+  bool ignoreCase = false;
+  bool operator()(std::u16string_view a, std::u16string_view b) const {
+    const std::size_t n = std::min(a.size(), b.size());
+    bool folding = ignoreCase;
+    for (std::size_t i = 0; i < n; ++i) {
+      const char16_t x = folding ? FoldAscii(a[i]) : a[i];
+      const char16_t y = folding ? FoldAscii(b[i]) : b[i];
+      if (x != y) return x < y;
+      if (a[i] >= 0x80) folding = false;
+    }
+    return a.size() < b.size();
+  }
+};
 
 }  // namespace
 
@@ -411,7 +430,7 @@ void CXmlReader::GrowTable(uint32_t wanted) {
 uint32_t CXmlReader::NewRecord() {
   if (m_used == m_capacity) {
     const uint64_t grown = std::max<uint64_t>(m_used + 1, m_used + m_used / 2);
-    GrowTable(static_cast<uint32_t>(std::min<uint64_t>(grown, 0xFFFFFFFFu)));
+    GrowTable(static_cast<uint32_t>(std::min<uint64_t>(grown, kMaxElements + 1)));
   }
   const uint32_t index = m_used++;
   Rec(index) = XmlElement{};
@@ -443,6 +462,9 @@ bool CXmlReader::NameMatches(uint32_t index, std::u16string_view name) const {
   return c == u' ' || c == u'=' || c == u'/' || c == u'[' || c == u']';
 }
 
+// The element's children move up behind it in its parent's list in constant time; their
+// parent fields and the levels below them are settled once the pass is over
+// (SettleMovedElements), so that closing many elements costs no more than reading them.
 void CXmlReader::CloseImplicitly(uint32_t index) {
   XmlElement& e = Rec(index);
   e.length = e.StartTagLength();
@@ -457,7 +479,6 @@ void CXmlReader::CloseImplicitly(uint32_t index) {
 
   const uint32_t first = e.firstChild;
   if (first == 0) return;
-  // The children follow the element, in order, under its parent, one level higher.
   const uint32_t last = Rec(first).prev;
   const uint32_t after = e.next;
   e.firstChild = 0;
@@ -467,34 +488,61 @@ void CXmlReader::CloseImplicitly(uint32_t index) {
   Rec(last).next = after;
   if (after != 0) Rec(after).prev = last;
   else Rec(Rec(parent).firstChild).prev = last;
+}
 
-  std::vector<uint32_t> pending;
-  for (uint32_t c = first; c != 0; c = (c == last ? 0 : Rec(c).next)) {
-    Rec(c).parent = parent;
-    pending.push_back(c);
-  }
-  while (!pending.empty()) {
-    const uint32_t c = pending.back();
-    pending.pop_back();
-    XmlElement& r = Rec(c);
-    if ((r.levelFlags & 0xFFFF) > 0) r.levelFlags -= 1;
-    for (uint32_t g = r.firstChild; g != 0; g = Rec(g).next) pending.push_back(g);
+// Records are numbered in document order, so a parent always comes before its children:
+// one forward pass gives every element whose parent was closed implicitly that parent's
+// own (already settled) parent, and every element its level in the final tree.
+void CXmlReader::SettleMovedElements() {
+  for (uint32_t i = 1; i < m_used; ++i) {
+    XmlElement& e = Rec(i);
+    if (e.parent != 0 && (Rec(e.parent).levelFlags & kElemNotEnded)) e.parent = Rec(e.parent).parent;
+    const uint32_t level = e.parent == 0 ? 0 : std::min<uint32_t>(Rec(e.parent).Level() + 1, 0xFFFF);
+    e.levelFlags = (e.levelFlags & ~0xFFFFu) | level;
   }
 }
 
-uint32_t CXmlReader::BuildElements(std::u16string& error) {
+uint32_t CXmlReader::BuildElements(std::u16string& error, bool& overLimit) {
+  // Open elements by name, built only once an end tag does not match the innermost open
+  // element: well-formed documents never need it, and with it neither stray end tags nor
+  // end tags that close many elements at once search the whole stack.
+  using NameIndex = std::map<std::u16string_view, uint32_t, NameOrder>;
   struct Open {
     uint32_t index;
     std::size_t nameStart;
     std::size_t nameLength;
+    uint32_t sameNameBelow;  // with the index: stack depth of the next open element of this name, 0 none
+    NameIndex::iterator named;
   };
   std::vector<Open> stack;
   stack.reserve(6);
+  NameIndex byName(NameOrder{(m_docFlags & kFlagIgnoreCase) != 0});
+  bool indexed = false;
+  bool movedAny = false;
+  overLimit = false;
   const std::u16string_view doc(m_doc);
-  auto record = [&](std::u16string message) {
-    if (error.empty()) error = std::move(message);
-  };
+  auto nameOf = [&](const Open& open) { return doc.substr(open.nameStart, open.nameLength); };
   auto current = [&]() { return stack.empty() ? 0u : stack.back().index; };
+  auto illFormed = [&]() {
+    Rec(0).levelFlags |= kDocIllFormed;
+    Rec(current()).levelFlags |= kElemIllFormed;
+  };
+  // The entry at this depth (1 = the outermost) becomes the innermost of its name.
+  auto addToIndex = [&](uint32_t depth) {
+    Open& open = stack[depth - 1];
+    const auto [it, inserted] = byName.try_emplace(nameOf(open), depth);
+    open.sameNameBelow = inserted ? 0 : it->second;
+    open.named = it;
+    if (!inserted) it->second = depth;
+  };
+  auto pop = [&]() {
+    Open& top = stack.back();
+    if (indexed) {
+      if (top.sameNameBelow != 0) top.named->second = top.sameNameBelow;
+      else byName.erase(top.named);
+    }
+    stack.pop_back();
+  };
   auto closeNormally = [&](const Open& open, const XmlNode& endTag) {
     XmlElement& e = Rec(open.index);
     e.length = static_cast<uint32_t>(endTag.start + endTag.length - e.start);
@@ -509,12 +557,26 @@ uint32_t CXmlReader::BuildElements(std::u16string& error) {
     if (kind == kXmlEnd) break;
     pos = node.start + node.length;
     if (kind == kXmlStartTag) {
+      // Beyond either limit the document is refused like any other malformed one; the
+      // rest of it is not read.
+      const bool tooDeep = stack.size() >= kMaxDepth;
+      if (tooDeep || m_used > kMaxElements) {
+        overLimit = true;
+        illFormed();
+        if (error.empty()) {
+          error = u"Element '" + std::u16string(doc.substr(node.start + 1, node.nameLength)) + u"' at offset " +
+                  Decimal(node.start) +
+                  (tooDeep ? u" nested deeper than " + Decimal(kMaxDepth) + u" levels"
+                           : u" beyond the limit of " + Decimal(kMaxElements) + u" elements");
+        }
+        break;
+      }
       const uint32_t parent = current();
       const uint32_t index = NewRecord();
       XmlElement& e = Rec(index);
       e.start = static_cast<uint32_t>(node.start);
       e.tagLengths = static_cast<uint32_t>(std::min<std::size_t>(node.length, 0x3FFFFF));
-      e.levelFlags = static_cast<uint32_t>(std::min<std::size_t>(stack.size(), 0xFFFF));
+      e.levelFlags = static_cast<uint32_t>(stack.size());
       e.parent = parent;
       XmlElement& p = Rec(parent);
       if (p.firstChild == 0) {
@@ -528,52 +590,63 @@ uint32_t CXmlReader::BuildElements(std::u16string& error) {
         e.prev = last;
         first.prev = index;
       }
-      if (node.emptyElement) {
-        e.length = e.StartTagLength();
-      } else {
-        e.length = e.StartTagLength();
-        stack.push_back({index, node.start + 1, node.nameLength});
+      e.length = e.StartTagLength();
+      if (!node.emptyElement) {
+        stack.push_back({index, node.start + 1, node.nameLength, 0, {}});
+        if (indexed) addToIndex(static_cast<uint32_t>(stack.size()));
       }
     } else if (kind == kXmlEndTag) {
       const std::size_t nameStart = node.start + 2;
       const std::size_t nameLength = XmlNameLength(doc, nameStart);
-      std::size_t match = stack.size();
-      while (match > 0) {
-        const Open& open = stack[match - 1];
-        if (NamesEqual(open.nameStart, open.nameLength, nameStart, nameLength)) break;
-        --match;
+      // Depth of the innermost open element of this name; 0 when none is open.
+      std::size_t match = 0;
+      if (!stack.empty() && NamesEqual(stack.back().nameStart, stack.back().nameLength, nameStart, nameLength)) {
+        match = stack.size();
+      } else {
+        if (!indexed) {
+          indexed = true;
+          for (uint32_t depth = 1; depth <= stack.size(); ++depth) addToIndex(depth);
+        }
+        const auto found = byName.find(doc.substr(nameStart, nameLength));
+        if (found != byName.end()) match = found->second;
       }
       if (match == 0) {
-        Rec(0).levelFlags |= kDocIllFormed;
-        Rec(current()).levelFlags |= kElemIllFormed;
-        record(u"No start tag for end tag '" + std::u16string(doc.substr(nameStart, nameLength)) +
-               u"' at offset " + Decimal(node.start));
+        illFormed();
+        if (error.empty()) {
+          error = u"No start tag for end tag '" + std::u16string(doc.substr(nameStart, nameLength)) +
+                  u"' at offset " + Decimal(node.start);
+        }
         continue;
       }
       while (stack.size() > match) {
-        const Open open = stack.back();
-        stack.pop_back();
-        record(u"End tag '" + std::u16string(doc.substr(nameStart, nameLength)) + u"' at offset " +
-               Decimal(node.start + 1) + u" does not match start tag '" +
-               std::u16string(doc.substr(open.nameStart, open.nameLength)) + u"' at offset " +
-               Decimal(Rec(open.index).start));
+        const Open& open = stack.back();
+        if (error.empty()) {
+          error = u"End tag '" + std::u16string(doc.substr(nameStart, nameLength)) + u"' at offset " +
+                  Decimal(node.start + 1) + u" does not match start tag '" + std::u16string(nameOf(open)) +
+                  u"' at offset " + Decimal(Rec(open.index).start);
+        }
         CloseImplicitly(open.index);
+        movedAny = true;
+        pop();
       }
       closeNormally(stack.back(), node);
-      stack.pop_back();
+      pop();
     } else if (kind == kXmlError) {
-      Rec(0).levelFlags |= kDocIllFormed;
-      Rec(current()).levelFlags |= kElemIllFormed;
-      record(std::move(tokenError));
+      illFormed();
+      if (error.empty()) error = std::move(tokenError);
     }
   }
   while (!stack.empty()) {
-    const Open open = stack.back();
-    stack.pop_back();
-    record(u"Element '" + std::u16string(doc.substr(open.nameStart, open.nameLength)) + u"' at offset " +
-           Decimal(Rec(open.index).start) + u" not ended");
+    const Open& open = stack.back();
+    if (error.empty()) {
+      error = u"Element '" + std::u16string(nameOf(open)) + u"' at offset " + Decimal(Rec(open.index).start) +
+              u" not ended";
+    }
     CloseImplicitly(open.index);
+    movedAny = true;
+    pop();
   }
+  if (movedAny) SettleMovedElements();
   return Rec(0).firstChild;
 }
 
@@ -582,7 +655,7 @@ bool CXmlReader::ParseDocument() {
   std::u16string kept = std::move(m_status);
   m_status.clear();
   // A table from an earlier parse is kept when it fits this document about as well.
-  const uint64_t wanted = m_doc.size() / 64 + 8;
+  const uint64_t wanted = std::min<uint64_t>(m_doc.size() / 64 + 8, kMaxElements + 1);
   if (m_capacity < wanted || m_capacity > 2 * wanted + kSegmentSize) {
     ReleaseTable();
     GrowTable(static_cast<uint32_t>(std::min<uint64_t>(wanted, 0xFFFFFFFFu)));
@@ -594,11 +667,14 @@ bool CXmlReader::ParseDocument() {
   if (m_doc.empty()) {
     error = u"Empty document";
   } else {
-    const uint32_t root = BuildElements(error);
+    bool overLimit = false;
+    const uint32_t root = BuildElements(error, overLimit);
     Rec(0).length = static_cast<uint32_t>(std::min<std::size_t>(m_doc.size(), 0xFFFFFFFFu));
     Rec(0).firstChild = root;
+    // A document cut off at a limit keeps that reason: the elements still open there
+    // were ended implicitly, which leaves siblings at the top as a matter of course.
     if (root == 0) error = u"No root element";
-    else if (Rec(root).next != 0) error = u"Root element has sibling";
+    else if (Rec(root).next != 0 && !overLimit) error = u"Root element has sibling";
   }
   ResetPosition();
   if (kept.empty()) m_status = std::move(error);

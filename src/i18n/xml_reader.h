@@ -79,6 +79,11 @@ class CXmlReader {
 
   static constexpr uint32_t kSegmentSize = 65536;
 
+  // Limits of a document: a deeper nesting or more elements make it malformed. The
+  // language files need a few levels and a few hundred elements.
+  static constexpr uint32_t kMaxDepth = 256;
+  static constexpr uint32_t kMaxElements = 262144;
+
   struct Position {
     uint32_t parent = 0;
     uint32_t element = 0;
@@ -126,8 +131,9 @@ class CXmlReader {
   void ReleaseTable();
   void GrowTable(uint32_t wanted);
   uint32_t NewRecord();
-  uint32_t BuildElements(std::u16string& error);
+  uint32_t BuildElements(std::u16string& error, bool& overLimit);
   void CloseImplicitly(uint32_t index);
+  void SettleMovedElements();
   bool NameMatches(uint32_t index, std::u16string_view name) const;
   bool NamesEqual(std::size_t a, std::size_t aLength, std::size_t b, std::size_t bLength) const;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -203,6 +204,103 @@ TEST(XmlReaderParse, LargeDocumentGrowsAcrossSegments) {
   EXPECT_EQ(last.start, 3u + 4u * 149999u);
   EXPECT_EQ(last.parent, 1u);
   EXPECT_EQ(reader.Element(2).prev, 150001u);
+}
+
+std::u16string Repeat(std::u16string_view piece, int count) {
+  std::u16string text;
+  text.reserve(piece.size() * static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+// Every record's links agree with the tree they describe: parents come first, levels count
+// the parents, and each parent's child list holds exactly the records that name it.
+void ExpectConsistentTable(const CXmlReader& reader) {
+  const uint32_t count = reader.ElementCount();
+  std::vector<uint32_t> listed(count, 0);
+  for (uint32_t p = 0; p < count; ++p) {
+    const uint32_t first = reader.Element(p).firstChild;
+    uint32_t last = 0;
+    for (uint32_t c = first; c != 0; c = reader.Element(c).next) {
+      ASSERT_EQ(reader.Element(c).parent, p) << "record " << c;
+      ASSERT_EQ(reader.Element(c).levelFlags & CXmlReader::kElemFirstChild, c == first ? CXmlReader::kElemFirstChild : 0u);
+      if (c != first) {
+        ASSERT_EQ(reader.Element(c).prev, last);
+      }
+      ++listed[c];
+      last = c;
+    }
+    if (first != 0) {
+      ASSERT_EQ(reader.Element(first).prev, last) << "a first child points at the last child";
+    }
+  }
+  for (uint32_t i = 1; i < count; ++i) {
+    const XmlElement& e = reader.Element(i);
+    ASSERT_EQ(listed[i], 1u) << "record " << i;
+    ASSERT_LT(e.parent, i);
+    ASSERT_EQ(e.Level(), e.parent == 0 ? 0u : reader.Element(e.parent).Level() + 1) << "record " << i;
+  }
+}
+
+struct HostileCase {
+  const char* what;
+  std::u16string text;
+  bool wellFormed;
+  std::u16string status;
+  uint32_t elements;  // records besides the document's own
+  uint32_t notEnded;  // of them, those ended implicitly
+  uint32_t flags = 0;
+};
+
+// Shapes that once took time growing with the square of their size, and documents beyond
+// the reader's limits: each is read (or refused) with a consistent table.
+TEST(XmlReaderParse, HostileMarkup) {
+  constexpr uint32_t kMany = 32000;
+  constexpr uint32_t kDepth = CXmlReader::kMaxDepth;
+  constexpr uint32_t kElements = CXmlReader::kMaxElements;
+  const int many = static_cast<int>(kMany);
+  const int depth = static_cast<int>(kDepth);
+  const int elements = static_cast<int>(kElements);
+  const HostileCase cases[] = {
+      {"nesting at the limit", Repeat(u"<a>", depth) + Repeat(u"</a>", depth), true, u"", kDepth, 0},
+      {"nesting beyond the limit", u"<r>" + Repeat(u"<a>", depth - 1) + u"<b/>" + Repeat(u"</a>", depth - 1) + u"</r>",
+       false, u"Element 'b' at offset 768 nested deeper than 256 levels", kDepth, kDepth},
+      {"unclosed elements", Repeat(u"<a>", many), false, u"Element 'a' at offset 768 nested deeper than 256 levels",
+       kDepth, kDepth},
+      {"unclosed elements ended by a mismatched end tag", u"<r>" + Repeat(u"<x><a></x>", many) + u"</r>", false,
+       u"End tag 'x' at offset 10 does not match start tag 'a' at offset 6", 2 * kMany + 1, kMany},
+      {"end tags that pass over an open level", u"<r>" + Repeat(u"<a><b>", 100) + Repeat(u"</a>", 100) + u"</r>", false,
+       u"End tag 'a' at offset 604 does not match start tag 'b' at offset 600", 201, 100},
+      {"the same without regard to case", u"<r>" + Repeat(u"<a><b>", 100) + Repeat(u"</A>", 100) + u"</R>", false,
+       u"End tag 'A' at offset 604 does not match start tag 'b' at offset 600", 201, 100, CXmlReader::kFlagIgnoreCase},
+      {"an end tag ending the deepest levels at once", u"<r>" + Repeat(u"<a>", depth - 1) + u"</r>", false,
+       u"End tag 'r' at offset 769 does not match start tag 'a' at offset 765", kDepth, kDepth - 1},
+      {"stray end tags", u"<r>" + Repeat(u"</a>", many) + u"</r>", false, u"No start tag for end tag 'a' at offset 3",
+       1, 0},
+      {"stray end tags below the deepest level", Repeat(u"<a>", depth) + Repeat(u"</b>", many) + Repeat(u"</a>", depth),
+       false, u"No start tag for end tag 'b' at offset 768", kDepth, 0},
+      {"a stray end tag after each start tag", u"<r>" + Repeat(u"<a></b>", many) + u"</r>", false,
+       u"No start tag for end tag 'b' at offset 6", kDepth, kDepth},
+      {"elements at the limit", u"<r>" + Repeat(u"<e/>", elements - 1) + u"</r>", true, u"", kElements, 0},
+      {"elements beyond the limit", u"<r>" + Repeat(u"<e/>", elements) + u"</r>", false,
+       u"Element 'e' at offset 1048575 beyond the limit of 262144 elements", kElements, 1},
+      {"elements beyond the limit at the top", Repeat(u"<e/>", elements + 1), false,
+       u"Element 'e' at offset 1048576 beyond the limit of 262144 elements", kElements, 0},
+  };
+  CXmlReader reader;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reader.SetDocFlags(c.flags);
+    reader.SetDocument(c.text);
+    EXPECT_EQ(reader.ParseDocument(), c.wellFormed);
+    EXPECT_EQ(Narrow(reader.Status()), Narrow(c.status));
+    EXPECT_EQ(reader.ElementCount() - 1, c.elements);
+    uint32_t notEnded = 0;
+    for (uint32_t i = 1; i < reader.ElementCount(); ++i)
+      notEnded += (reader.Element(i).levelFlags & CXmlReader::kElemNotEnded) != 0;
+    EXPECT_EQ(notEnded, c.notEnded);
+    ExpectConsistentTable(reader);
+  }
 }
 
 const char16_t kTree[] = u"<root><a>1</a><b>2</b><a>3</a><c><d>4</d></c></root>";
