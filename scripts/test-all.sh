@@ -22,7 +22,7 @@ for preset in native native-asan native-tsan fuzz win64 win32; do
   cmake --preset "$preset" >/dev/null
   targets=()
   # TSan runs only the tests labelled "threads": build just those.
-  [ "$preset" = native-tsan ] && targets=(--target device_threads_test)
+  [ "$preset" = native-tsan ] && targets=(--target device_threads_test framework_ledger_test)
   # Nothing of the 32-bit build runs here: its setup program builds every program it ships.
   [ "$preset" = win32 ] && targets=(--target tavix_setup)
   cmake --build --preset "$preset" -j "$jobs" "${targets[@]}"

@@ -1,4 +1,5 @@
 #include "capture/capture_program.h"
+#include "framework/own_messages.h"
 
 #include <commctrl.h>
 #include <mmsystem.h>
@@ -49,7 +50,7 @@ bool CClipcamDlg::OnInitDialog() {
   icon_ = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kClipcamIconResource));
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
-  PostMessage(WM_CLIPCAM_START);
+  PostOwnMessage(m_hWnd, WM_CLIPCAM_START);
   // No control takes the focus, so the host, which never shows, is not activated either:
   // the overlay is the first window of the capture to become active.
   return false;

@@ -3,6 +3,7 @@
 #include "capture/capture_flow.h"
 #include "capture/command_line.h"
 #include "framework/app.h"
+#include "capture/capture_ids.h"
 #include "framework/dialog.h"
 
 // Plays the capture sound (WAVE resource 4002 of the program) without waiting for it.
@@ -26,6 +27,7 @@ class CClipcamDlg : public CDialog {
  protected:
   bool OnInitDialog() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool IsOwnMessage(UINT message) const override { return message == WM_CLIPCAM_START; }
 
  private:
   const ClipcamOptions& options_;

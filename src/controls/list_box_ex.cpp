@@ -1,4 +1,5 @@
 #include "controls/list_box_ex.h"
+#include "framework/own_messages.h"
 
 #include <objidl.h>
 #include <gdiplus.h>
@@ -222,7 +223,7 @@ void CListBoxEx::CancelEditor() {
 
 void CListBoxEx::PostToOwner(UINT message, LPARAM lParam) const {
   HWND target = useNotifyTarget_ ? notifyTarget_ : GetParent();
-  if (target != nullptr) ::PostMessageW(target, message, static_cast<WPARAM>(GetDlgCtrlID()), lParam);
+  if (target != nullptr) PostOwnMessage(target, message, static_cast<WPARAM>(GetDlgCtrlID()), lParam);
 }
 
 void CListBoxEx::NotifySelectionChange() {

@@ -1,4 +1,5 @@
 #include "controls/popup.h"
+#include "framework/own_messages.h"
 
 #include <objidl.h>
 #include <gdiplus.h>
@@ -218,7 +219,7 @@ LRESULT CWndPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_CLOSE:
       if (HWND parent = GetParent() != nullptr ? GetParent() : owner_; parent != nullptr) {
-        ::SendMessageW(parent, notifyMessage_, 0, 0);
+        SendOwnMessage(parent, notifyMessage_, 0, 0);
       }
       return Default();
     default:
@@ -326,6 +327,6 @@ bool CMenuEx::OnItemRelease(int x, int y) {
     hover_ = -1;
     return true;
   }
-  ::SendMessageW(owner_, notifyMessage_, 0, item.value);
+  SendOwnMessage(owner_, notifyMessage_, 0, item.value);
   return false;
 }

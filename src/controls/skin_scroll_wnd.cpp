@@ -1,4 +1,5 @@
 #include <memory>
+#include "framework/own_messages.h"
 
 #include "controls/skin_scroll_bar.h"
 
@@ -19,7 +20,6 @@ class CScrollLimit : public CWnd {
  public:
   HBITMAP skin = nullptr;
   WNDPROC previousProc = nullptr;
-  LONG_PTR previousUserData = 0;
 
  protected:
   const wchar_t* OwnClassName() const override { return L"TavixScrollLimit"; }
@@ -43,13 +43,19 @@ class CSkinScrollWnd : public CWnd {
  protected:
   const wchar_t* OwnClassName() const override { return L"TavixSkinScrollFrame"; }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool IsOwnMessage(UINT message) const override { return message == kMessageLayout; }
   void PostNcDestroy() override { delete this; }
 };
 
 LRESULT CALLBACK WrappedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The wrapped window sits in the frame's clip window. The frame is found through the
+// framework's own map, never through data stored on the window, which other programs can
+// write.
 CSkinScrollWnd* FrameOf(HWND window) {
-  return reinterpret_cast<CSkinScrollWnd*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  HWND limit = ::GetParent(window);
+  auto* frame = limit != nullptr ? dynamic_cast<CSkinScrollWnd*>(CWnd::FromHandle(::GetParent(limit))) : nullptr;
+  return frame != nullptr && frame->wrapped == window ? frame : nullptr;
 }
 
 bool SameInfo(const ScrollState& state, const SCROLLINFO& info) {
@@ -109,8 +115,6 @@ bool CSkinScrollWnd::Wrap(HWND window, HBITMAP skin, const Scale& scale) {
 
   ::SetParent(window, limit.m_hWnd);
   ::SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-  limit.previousUserData = ::GetWindowLongPtrW(window, GWLP_USERDATA);
-  ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   limit.previousProc = reinterpret_cast<WNDPROC>(
       ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WrappedProc)));
 
@@ -127,7 +131,6 @@ bool CSkinScrollWnd::Wrap(HWND window, HBITMAP skin, const Scale& scale) {
 void CSkinScrollWnd::Unwrap() {
   HWND window = wrapped;
   ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(limit.previousProc));
-  ::SetWindowLongPtrW(window, GWLP_USERDATA, limit.previousUserData);
   wrapped = nullptr;
   if (destroying) return;
   RECT rect = GetWindowRect();
@@ -259,7 +262,7 @@ void PlaceBars(CSkinScrollWnd* frame, HWND window, NCCALCSIZE_PARAMS* params) {
     frame->horizontal.ShowWindow(SW_HIDE);
   }
   frame->corner = verticalBar && horizontalBar ? (leftBar ? kBottomLeft : kBottomRight) : kNoCorner;
-  frame->PostMessage(kMessageLayout, verticalBar ? 1 : 0, leftBar ? 1 : 0);
+  PostOwnMessage(frame->m_hWnd, kMessageLayout, verticalBar ? 1 : 0, leftBar ? 1 : 0);
 }
 
 LRESULT CALLBACK WrappedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

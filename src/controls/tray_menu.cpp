@@ -27,9 +27,15 @@ void CTavixMenu::MeasureItem(MEASUREITEMSTRUCT* item) {
   item->itemHeight = static_cast<UINT>(size.height);
 }
 
+const TrayMenuItem* CTavixMenu::ItemOf(UINT id) const {
+  for (const auto& [itemId, data] : items_)
+    if (itemId == id) return data;
+  return nullptr;
+}
+
 void CTavixMenu::DrawItem(DRAWITEMSTRUCT* item) {
-  const auto* data = reinterpret_cast<const TrayMenuItem*>(item->itemData);
-  if (data == nullptr) return;
+  const TrayMenuItem* data = ItemOf(item->itemID);
+  if (data == nullptr || item->hDC == nullptr) return;
   HDC dc = item->hDC;
   const RECT& r = item->rcItem;
   const bool highlighted = (item->itemState & ODS_SELECTED) != 0;

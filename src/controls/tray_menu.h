@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/controls.h"
 #include "framework/dpi_scale.h"
@@ -21,8 +23,18 @@ class CTavixMenu : public CMenu {
   CDpiScale m_scale;
 
   // Appends an owner-drawn item whose data record the caller keeps alive while tracking.
-  bool AppendItem(UINT id, const TrayMenuItem* item) { return AppendMenu(MF_OWNERDRAW, id, item); }
+  bool AppendItem(UINT id, const TrayMenuItem* item) {
+    if (!AppendMenu(MF_OWNERDRAW, id, item)) return false;
+    items_.emplace_back(id, item);
+    return true;
+  }
 
   void MeasureItem(MEASUREITEMSTRUCT* item) override;
   void DrawItem(DRAWITEMSTRUCT* item) override;
+
+ private:
+  // The drawing request's own item data is a number anybody can send; the record is looked
+  // up by the item's id among those appended here.
+  const TrayMenuItem* ItemOf(UINT id) const;
+  std::vector<std::pair<UINT, const TrayMenuItem*>> items_;
 };

@@ -1,4 +1,5 @@
 #include "device/apply_worker_win32.h"
+#include "framework/own_messages.h"
 
 #include <memory>
 
@@ -27,19 +28,19 @@ DWORD WINAPI ApplyThread(void* parameter) {
 }  // namespace
 
 void PostingNotifier::Progress(int percent) {
-  if (progress_) PostMessageW(progress_, kMessageApplyProgress, static_cast<WPARAM>(percent), 0);
+  if (progress_) PostOwnMessage(progress_, kMessageApplyProgress, static_cast<WPARAM>(percent), 0);
 }
 
 void PostingNotifier::Result(bool written) {
   reported_ = true;
   if (page_) {
-    PostMessageW(page_, written ? kMessageProfileWritten : kMessageWritingFailed, static_cast<WPARAM>(transferId_),
+    PostOwnMessage(page_, written ? kMessageProfileWritten : kMessageWritingFailed, static_cast<WPARAM>(transferId_),
                  static_cast<LPARAM>(profile_));
   }
 }
 
 void PostingNotifier::CloseProgress() {
-  if (progress_) PostMessageW(progress_, WM_CLOSE, 0, 0);
+  if (progress_) PostOwnMessage(progress_, WM_CLOSE);
 }
 
 HANDLE StartApplyWorker(const ApplyJob& job, HWND keyboardPage, HWND progressWindow, HANDLE pageMutex) {

@@ -1,4 +1,5 @@
 #include "device/usb_driver.h"
+#include "framework/own_messages.h"
 
 #include <algorithm>
 #include <atomic>
@@ -39,7 +40,7 @@ DWORD WINAPI ReaderThread(void*) {
     if (device == INVALID_HANDLE_VALUE) continue;
     if (Control(device, kReadCode, &buffer, sizeof buffer, &buffer, sizeof buffer)) {
       const HWND window = g_eventWindow.load();
-      if (window) PostMessageW(window, CUSBDriver::kEventMessage, buffer.eventWord, 0);
+      if (window) PostOwnMessage(window, CUSBDriver::kEventMessage, buffer.eventWord, 0);
     }
   }
   return 0;

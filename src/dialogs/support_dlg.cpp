@@ -1,4 +1,5 @@
 #include "dialogs/support_dlg.h"
+#include "framework/own_messages.h"
 
 #include <commdlg.h>
 #include <shellapi.h>
@@ -170,12 +171,12 @@ std::wstring CDlgSupport::WebAddress() const { return Wide(ReadSupportAddress(Fo
 
 void CDlgSupport::VisitWebSite() {
   const std::wstring address = WebAddress();
-  ::ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+  if (launcher_ != nullptr) launcher_->Open(std::u16string(address.begin(), address.end()));
 }
 
 void CDlgSupport::AskFactoryRestore() {
   if (ShowMessageBox(Wide(GetText(StringId::str_msg5))) != 1) return;
-  if (parent_ != nullptr) ::PostMessageW(parent_, kMessageRestoreProfile, 0, 0);
+  if (parent_ != nullptr) PostOwnMessage(parent_, kMessageRestoreProfile);
 }
 
 void CDlgSupport::ChooseExportFile() {
@@ -187,7 +188,7 @@ void CDlgSupport::ChooseExportFile() {
   dialog.lpstrFile = path;
   dialog.nMaxFile = MAX_PATH;
   dialog.lpstrDefExt = kBackupExtension;
-  dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER;
+  dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_EXPLORER;
   if (!::GetSaveFileNameW(&dialog)) return;
   ExportTo(path);
 }
@@ -249,9 +250,9 @@ bool CDlgSupport::ImportFrom(const std::wstring& path) {
 
   if (parent_ != nullptr) {
     if (FindLanguage(backup->languageIndex) != nullptr && backup->languageIndex != CurrentLanguageIndex()) {
-      ::PostMessageW(parent_, kMessagePopupNotify, kLanguageChoiceWithoutList, backup->languageIndex);
+      PostOwnMessage(parent_, kMessagePopupNotify, kLanguageChoiceWithoutList, backup->languageIndex);
     }
-    ::PostMessageW(parent_, kMessageBackupImported, 0, 0);
+    PostOwnMessage(parent_, kMessageBackupImported);
   }
   return true;
 }

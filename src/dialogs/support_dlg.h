@@ -8,6 +8,7 @@
 #include "dialogs/backup_file.h"
 #include "framework/dialog.h"
 #include "framework/gdi.h"
+#include "session/launcher.h"
 
 inline constexpr UINT IDD_SUPPORT_PAGE = 186;
 inline constexpr UINT IDD_ABOUT_BOX = 100;
@@ -24,6 +25,8 @@ enum SupportButton { kVisitButton, kRestoreButton, kImportButton, kExportButton,
 // configuration up to a file and back, asks for the factory restore, opens the web site.
 class CDlgSupport : public CDialog {
  public:
+  // What starts the website (at the user's rights); nothing is opened without one.
+  void SetLauncher(Launcher* launcher) { launcher_ = launcher; }
   CDlgSupport();
   ~CDlgSupport() override;
 
@@ -52,6 +55,7 @@ class CDlgSupport : public CDialog {
   void OnCancel() override {}
 
  private:
+  Launcher* launcher_ = nullptr;
   void LoadSkins();
   void PlacePage();
   void CreateButtons();

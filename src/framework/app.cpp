@@ -59,3 +59,18 @@ CGdiplusSession::CGdiplusSession() : token_(GdiplusToken()) {}
 CGdiplusSession::~CGdiplusSession() {
   if (token_ != 0) Gdiplus::GdiplusShutdown(token_);
 }
+
+void RestrictLibrarySearch() {
+  // Looked up by name: systems without the update that brought it keep the older form.
+  using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
+  constexpr DWORD kApplicationFolder = 0x00000200;  // LOAD_LIBRARY_SEARCH_APPLICATION_DIR
+  constexpr DWORD kSystemFolder = 0x00000800;       // LOAD_LIBRARY_SEARCH_SYSTEM32
+  HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
+  const auto setDefault = kernel != nullptr ? reinterpret_cast<SetDefaultDllDirectoriesFunction>(reinterpret_cast<void*>(
+                                                  ::GetProcAddress(kernel, "SetDefaultDllDirectories")))
+                                            : nullptr;
+  if (setDefault == nullptr || !setDefault(kApplicationFolder | kSystemFolder)) {
+    // At least the current folder leaves the search.
+    ::SetDllDirectoryW(L"");
+  }
+}

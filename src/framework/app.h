@@ -33,6 +33,11 @@ class CWinApp {
 // Starts GDI+ for the rest of the run; nothing when it runs already. User-interface thread.
 void StartGdiplus();
 
+// Libraries load only from the program's folder and the system folder: never from the
+// current folder or the search path, where another user may have placed one. Called first
+// thing by each program.
+void RestrictLibrarySearch();
+
 // The folder of the running program with a trailing backslash.
 std::wstring ProgramFolder();
 

@@ -2,6 +2,13 @@
 
 namespace {
 CMenu* g_trackedMenu = nullptr;  // user-interface thread only
+HWND g_trackingOwner = nullptr;
+
+// An item of the menu being tracked, asked for by the window it is tracked for.
+bool IsTrackedItem(HWND owner, UINT itemId) {
+  return g_trackedMenu != nullptr && owner == g_trackingOwner &&
+         ::GetMenuState(g_trackedMenu->m_hMenu, itemId, MF_BYCOMMAND) != static_cast<UINT>(-1);
+}
 }
 
 bool CToolTipCtrl::Create(CWnd* owner, DWORD style) {
@@ -55,9 +62,12 @@ bool CMenu::AppendMenu(UINT flags, UINT_PTR id, const void* itemData) {
 
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner) {
   CMenu* previous = g_trackedMenu;
+  const HWND previousOwner = g_trackingOwner;
   g_trackedMenu = this;
+  g_trackingOwner = owner->m_hWnd;
   const BOOL result = ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner->m_hWnd, nullptr);
   g_trackedMenu = previous;
+  g_trackingOwner = previousOwner;
   return result;
 }
 
@@ -66,14 +76,15 @@ void CMenu::DestroyMenu() {
   m_hMenu = nullptr;
 }
 
-bool CMenu::ReflectDrawItem(DRAWITEMSTRUCT* item) {
-  if (g_trackedMenu == nullptr) return false;
+bool CMenu::ReflectDrawItem(HWND owner, DRAWITEMSTRUCT* item) {
+  if (!IsTrackedItem(owner, item->itemID) || reinterpret_cast<HMENU>(item->hwndItem) != g_trackedMenu->m_hMenu)
+    return false;
   g_trackedMenu->DrawItem(item);
   return true;
 }
 
-bool CMenu::ReflectMeasureItem(MEASUREITEMSTRUCT* item) {
-  if (g_trackedMenu == nullptr) return false;
+bool CMenu::ReflectMeasureItem(HWND owner, MEASUREITEMSTRUCT* item) {
+  if (!IsTrackedItem(owner, item->itemID)) return false;
   g_trackedMenu->MeasureItem(item);
   return true;
 }

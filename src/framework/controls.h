@@ -104,8 +104,9 @@ class CMenu {
   BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner);
   void DestroyMenu();
 
-  static bool ReflectDrawItem(DRAWITEMSTRUCT* item);
-  static bool ReflectMeasureItem(MEASUREITEMSTRUCT* item);
+  // Reached only for the window the menu is tracked for, and only for items of that menu.
+  static bool ReflectDrawItem(HWND owner, DRAWITEMSTRUCT* item);
+  static bool ReflectMeasureItem(HWND owner, MEASUREITEMSTRUCT* item);
 
  protected:
   virtual void DrawItem(DRAWITEMSTRUCT* item) { (void)item; }

@@ -1,14 +1,51 @@
 #include "framework/wnd.h"
 
+#include <mutex>
+#include <unordered_map>
+
 #include "framework/controls.h"
+#include "framework/own_messages.h"
 
 namespace {
 
-// The object of a window travels in a window property, so that GWLP_USERDATA stays free
-// for the window's own use.
-constexpr wchar_t kObjectProperty[] = L"TavixFrameworkObject";
+// The object of each window lives in this process only. Window properties, user data and
+// extra bytes can all be written by other programs, and an object pointer planted there
+// would be called through on the next message.
+class WindowObjects {
+ public:
+  CWnd* Find(HWND window) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = objects_.find(window);
+    return found != objects_.end() ? found->second : nullptr;
+  }
+  bool Add(HWND window, CWnd* object) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return objects_.emplace(window, object).second;
+  }
+  void Remove(HWND window, const CWnd* object) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = objects_.find(window);
+    if (found != objects_.end() && found->second == object) objects_.erase(found);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<HWND, CWnd*> objects_;
+};
+
+WindowObjects& Objects() {
+  static WindowObjects objects;
+  return objects;
+}
 
 HINSTANCE ModuleInstance() { return ::GetModuleHandleW(nullptr); }
+
+// Owner-draw and colour requests name the control they concern; only a child of the
+// receiving window (which the object map already shows to be ours) is served.
+CWnd* OwnChild(HWND parent, HWND control) {
+  if (control == nullptr || control == parent || !::IsChild(parent, control)) return nullptr;
+  return CWnd::FromHandle(control);
+}
 
 }  // namespace
 
@@ -22,13 +59,16 @@ CWnd::~CWnd() {
 
 CWnd* CWnd::FromHandle(HWND window) {
   if (window == nullptr) return nullptr;
-  return static_cast<CWnd*>(::GetPropW(window, kObjectProperty));
+  return Objects().Find(window);
 }
 
 bool CWnd::Bind(HWND window) {
-  if (window == nullptr || m_hWnd != nullptr || FromHandle(window) != nullptr) return false;
+  if (window == nullptr || m_hWnd != nullptr) return false;
+  // Only windows of this process's own threads can be bound.
+  DWORD process = 0;
+  ::GetWindowThreadProcessId(window, &process);
+  if (process != ::GetCurrentProcessId() || !Objects().Add(window, this)) return false;
   m_hWnd = window;
-  ::SetPropW(window, kObjectProperty, this);
   return true;
 }
 
@@ -38,7 +78,7 @@ void CWnd::Unbind() {
       reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC)) == &CWnd::FrameworkProc) {
     ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
   }
-  ::RemovePropW(m_hWnd, kObjectProperty);
+  Objects().Remove(m_hWnd, this);
   previousProc_ = nullptr;
   m_hWnd = nullptr;
 }
@@ -154,7 +194,7 @@ void CWnd::ModifyStyleEx(DWORD remove, DWORD add) const {
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if ((message == WM_DRAWITEM || message == WM_MEASUREITEM) && ReflectOwnerDraw(message, wParam, lParam)) {
+  if ((message == WM_DRAWITEM || message == WM_MEASUREITEM) && ReflectOwnerDraw(m_hWnd, message, wParam, lParam)) {
     return TRUE;
   }
   if (message == WM_DPICHANGED) {
@@ -162,8 +202,8 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (message == WM_CTLCOLORLISTBOX) {
-    CWnd* control = FromHandle(reinterpret_cast<HWND>(lParam));
-    if (control != nullptr && control != this) {
+    CWnd* control = OwnChild(m_hWnd, reinterpret_cast<HWND>(lParam));
+    if (control != nullptr) {
       if (HBRUSH brush = control->CtlColor(reinterpret_cast<HDC>(wParam))) return reinterpret_cast<LRESULT>(brush);
     }
   }
@@ -185,6 +225,12 @@ LRESULT CALLBACK CWnd::FrameworkProc(HWND window, UINT message, WPARAM wParam, L
     if (object != nullptr) object->Bind(window);
   }
   if (object == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
+  // A request the window takes only from this process, and this process did not post it.
+  // Private messages always give their record back, so that none outlives its message.
+  const bool ownOnly = object->IsOwnMessage(message);
+  if (ownOnly || message >= WM_USER) {
+    if (!TakeOwnMessage(window, message, wParam, lParam) && ownOnly) return 0;
+  }
 
   const CurrentMessage saved = object->current_;
   object->current_ = {message, wParam, lParam};
@@ -192,25 +238,27 @@ LRESULT CALLBACK CWnd::FrameworkProc(HWND window, UINT message, WPARAM wParam, L
   object->current_ = saved;
 
   if (message == WM_NCDESTROY && object->m_hWnd == window) {
+    ForgetOwnMessages(window);
     object->Unbind();
     object->PostNcDestroy();
   }
   return result;
 }
 
-bool ReflectOwnerDraw(UINT message, WPARAM wParam, LPARAM lParam) {
+bool ReflectOwnerDraw(HWND parent, UINT message, WPARAM wParam, LPARAM lParam) {
   (void)wParam;
+  if (lParam == 0) return false;
   if (message == WM_DRAWITEM) {
     auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-    if (item->CtlType == ODT_MENU) return CMenu::ReflectDrawItem(item);
-    CWnd* control = CWnd::FromHandle(item->hwndItem);
+    if (item->CtlType == ODT_MENU) return CMenu::ReflectDrawItem(parent, item);
+    CWnd* control = OwnChild(parent, item->hwndItem);
     if (control == nullptr) return false;
     control->DrawItem(item);
     return true;
   }
   if (message == WM_MEASUREITEM) {
     auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-    if (item->CtlType == ODT_MENU) return CMenu::ReflectMeasureItem(item);
+    if (item->CtlType == ODT_MENU) return CMenu::ReflectMeasureItem(parent, item);
   }
   return false;
 }

@@ -94,6 +94,13 @@ class CWnd {
     return nullptr;
   }
 
+  // Private messages that ask this window for a change and that it accepts only when this
+  // process posted them (PostOwnMessage); any other copy is dropped before WindowProc.
+  virtual bool IsOwnMessage(UINT message) const {
+    (void)message;
+    return false;
+  }
+
   // The class registered for windows created without a system class name.
   virtual const wchar_t* OwnClassName() const { return L"TavixWnd"; }
   virtual UINT OwnClassStyle() const { return CS_DBLCLKS; }
@@ -117,7 +124,7 @@ class CWnd {
   };
   CurrentMessage current_{};
   friend class CDialog;
-  friend bool ReflectOwnerDraw(UINT message, WPARAM wParam, LPARAM lParam);
+  friend bool ReflectOwnerDraw(HWND parent, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
 // The point of a mouse message (coordinates are signed 16-bit).
@@ -125,5 +132,6 @@ inline POINT PointFromLParam(LPARAM lParam) {
   return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
-// Drawing-item reflection: what a parent does with WM_DRAWITEM and WM_MEASUREITEM.
-bool ReflectOwnerDraw(UINT message, WPARAM wParam, LPARAM lParam);
+// Drawing-item reflection: what a parent does with WM_DRAWITEM and WM_MEASUREITEM. Only
+// its own child controls, or the menu it is tracking, are reached.
+bool ReflectOwnerDraw(HWND parent, UINT message, WPARAM wParam, LPARAM lParam);

@@ -44,6 +44,7 @@ class CLightSetDlg : public CDialog {
   bool OnInitDialog() override;
   bool OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool IsOwnMessage(UINT message) const override { return message == kMessageSliderReleased; }
 
  private:
   void OnSwatch(int index);

@@ -1,4 +1,5 @@
 #include "lighting/png_hslider.h"
+#include "framework/own_messages.h"
 
 #include <objidl.h>
 #include <gdiplus.h>
@@ -121,7 +122,7 @@ LRESULT CPngHSlider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         dragging_ = false;
         ::ReleaseCapture();
         position_ = SliderValueOnRelease(track_, pressLeft_, ThumbLeftInOwner(), position_);
-        ::PostMessageW(owner_, kMessageSliderReleased, static_cast<WPARAM>(position_), static_cast<LPARAM>(id_));
+        PostOwnMessage(owner_, kMessageSliderReleased, static_cast<WPARAM>(position_), static_cast<LPARAM>(id_));
       }
       return 0;
     case WM_CAPTURECHANGED:

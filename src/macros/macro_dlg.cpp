@@ -1,4 +1,5 @@
 #include "macros/macro_dlg.h"
+#include "framework/own_messages.h"
 
 #include <cwchar>
 
@@ -66,7 +67,7 @@ LRESULT CALLBACK KeyFilterProc(int code, WPARAM wParam, LPARAM lParam) {
     }
     if (key && vk == VK_ESCAPE && IsTypingEdit(message->hwnd)) {
       if (message->message == WM_KEYDOWN)
-        ::PostMessageW(g_filteredPage, kMessageCancelTyping, static_cast<WPARAM>(::GetDlgCtrlID(message->hwnd)), 0);
+        PostOwnMessage(g_filteredPage, kMessageCancelTyping, static_cast<WPARAM>(::GetDlgCtrlID(message->hwnd)), 0);
       message->message = WM_NULL;
     }
     if (key && (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_SPACE || vk == VK_F1) && g_filteredPage != nullptr &&
@@ -691,6 +692,10 @@ void CMacroDlg::Paint() {
   const CDpiScale scale = GetScale();
   for (const TextPlace& label : kMacroLabels) DrawLabel(dc, scale, Wide(GetText(label.text)), label.rect);
   if (!status_.empty()) DrawLabel(dc, scale, status_, kMacroStatusText, kMacroStatusTexts[0].flags);
+}
+
+bool CMacroDlg::IsOwnMessage(UINT message) const {
+  return message == kMessageCancelTyping || message == kMessageListSelectionChanged || message == kMessageListRenamed;
 }
 
 LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -52,6 +52,8 @@ class CMacroDlg : public CDialog {
   bool OnInitDialog() override;
   bool OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Its list's reports and its own filter's: another program's copy changes nothing.
+  bool IsOwnMessage(UINT message) const override;
   void OnScaleChanged() override;
 
  private:

@@ -29,7 +29,9 @@
 #include "shell/foreground_program.h"
 #include "shell/hint_button.h"
 #include "shell/shell_ids.h"
+#include "shell/program_functions.h"
 #include "shell/shell_rules.h"
+#include "framework/own_messages.h"
 
 namespace {
 
@@ -52,9 +54,10 @@ bool g_foregroundHookDelivers = false;
 void CALLBACK OnForegroundEvent(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD, DWORD) {
   g_foregroundHookDelivers = true;
   // The window that came to the front travels with the message: by the time the page reads
-  // the foreground itself, activation may not have finished.
+  // the foreground itself, activation may not have finished. Only this hook's own report
+  // is taken (the page declares the message its own).
   if (g_foregroundListener != nullptr && window != nullptr) {
-    ::PostMessageW(g_foregroundListener, kMessageForegroundChanged, reinterpret_cast<WPARAM>(window), 0);
+    PostOwnMessage(g_foregroundListener, kMessageForegroundChanged, reinterpret_cast<WPARAM>(window), 0);
   }
 }
 constexpr UINT kMessageEvent = CUSBDriver::kEventMessage;
@@ -85,6 +88,8 @@ class CApplyProgressDlg : public CProgressDlg {
   CApplyProgressDlg(CWnd* parent, std::function<void(HWND)> start) : CProgressDlg(parent), start_(std::move(start)) {}
 
  protected:
+  // Only the worker moves the bar and closes the window.
+  bool IsOwnMessage(UINT message) const override { return message == kMessageApplyProgress || message == WM_CLOSE; }
   bool OnInitDialog() override {
     const bool result = CProgressDlg::OnInitDialog();
     start_(m_hWnd);
@@ -311,8 +316,9 @@ void CKeyboardDlg::EnsurePage(MainTab tab) {
     lighting_.Sync();
   } else if (tab == kMacroTab) {
     if (!macro_.CreatePage(this)) return;
-  } else if (!support_.CreatePage(this)) {
-    return;
+  } else {
+    support_.SetLauncher(&launcher_);
+    if (!support_.CreatePage(this)) return;
   }
   // Above the page's own controls, where it would be had it been built with them.
   ::SetWindowPos(page->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -361,7 +367,7 @@ void CKeyboardDlg::OnModalState(bool open) {
   if (!sequence_) return;
   sequence_->SetModalOpen(open);
   // What waited for the modal window runs from the message loop, not inside this call.
-  if (!open && sequence_->Waiting() > 0) PostMessage(kMessageResumeSequence, 0, 0);
+  if (!open && sequence_->Waiting() > 0) PostOwnMessage(m_hWnd, kMessageResumeSequence);
 }
 
 void CKeyboardDlg::ShowHint(CWnd* button, bool show) {
@@ -423,7 +429,7 @@ void CKeyboardDlg::OnLinkedProgramClicked() {
   dialog.nMaxFile = MAX_PATH;
   dialog.lpstrDefExt = L"exe";
   dialog.lpstrInitialDir = L"c:\\Program Files";
-  dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER;
+  dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_EXPLORER;
   if (!::GetOpenFileNameW(&dialog)) return;
   AppState& state = TheAppState();
   const std::u16string path = U16(file);
@@ -511,7 +517,7 @@ void CKeyboardDlg::OnApplyResult(bool written, WPARAM transferId) {
   // The screen shows the booked profile before anything else can happen (a box is modal).
   FollowSequence(std::nullopt);
   if (booking == TransferBooking::Refused) ShowMessageBox(L"Setting Error");
-  if (sequence_->Waiting() > 0) PostMessage(kMessageResumeSequence, 0, 0);
+  if (sequence_->Waiting() > 0) PostOwnMessage(m_hWnd, kMessageResumeSequence);
 }
 
 void CKeyboardDlg::FinishWorker() {
@@ -531,32 +537,27 @@ void CKeyboardDlg::FinishWorker() {
 void CKeyboardDlg::OnRestoreProfile() { FollowSequence(sequence_->Restore()); }
 
 void CKeyboardDlg::OnProgramFunction(uint32_t eventWord) {
-  // The keyboard carries the profile last written, not the edits on screen.
-  const auto action = DecodeProgramFunction(eventWord, sequence_->Keyboard().auxiliary);
+  // The keyboard carries the profile last written, not the edits on screen: the key must
+  // carry that very function there.
+  const ProfileBuffers& keyboard = sequence_->Keyboard();
+  const auto action = DecodeProgramFunction(eventWord, keyboard.keyMap, keyboard.auxiliary);
   if (!action) return;
-  const std::wstring target = Wide(action->target);
-  switch (action->kind) {
-    case ProgramAction::Capture: {
-      STARTUPINFOW startup{};
-      startup.cb = sizeof startup;
-      startup.dwFlags = STARTF_USESHOWWINDOW;
-      startup.wShowWindow = SW_SHOWNORMAL;
-      PROCESS_INFORMATION process{};
-      std::wstring command = target;
-      if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                           &process)) {
-        ::CloseHandle(process.hThread);
-        ::CloseHandle(process.hProcess);
-      }
+  std::optional<StringId> reason;
+  switch (RunProgramFunction(*action, TheAppState().programFolder, launcher_)) {
+    case ProgramFunctionOutcome::NotWebAddress:
+      reason = StringId::str_target_notweb;
       break;
-    }
-    case ProgramAction::PlaySound:
-      ::PlaySoundW(target.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+    case ProgramFunctionOutcome::NetworkPath:
+      reason = StringId::str_target_network;
       break;
-    case ProgramAction::ShellOpen:
-      ::ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    case ProgramFunctionOutcome::CaptureMissing:
+      reason = StringId::str_capture_missing;
+      break;
+    case ProgramFunctionOutcome::Started:
+    case ProgramFunctionOutcome::Failed:
       break;
   }
+  if (reason) status_.SetCaption(reinterpret_cast<const wchar_t*>(GetTextOrEnglish(*reason).c_str()), 0, 0);
 }
 
 void CKeyboardDlg::OnProgramLinkTimer(HWND foreground) {
@@ -633,6 +634,22 @@ bool CKeyboardDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if (handled && m_hWnd != nullptr) Invalidate(false);
   return handled;
+}
+
+bool CKeyboardDlg::IsOwnMessage(UINT message) const {
+  switch (message) {
+    case kMessageEvent:               // the event reader, with a word it read from the driver
+    case kMessageProfileWritten:      // the transfer's worker, with its transfer and profile
+    case kMessageWritingFailed:
+    case kMessageForegroundChanged:   // the foreground hook, with the window it was told of
+    case kMessageResumeSequence:      // this page
+    case kMessageRestoreProfile:      // the support page, once the user has confirmed
+    case kMessageBackupImported:      // the support page, after an import
+    case kMessageLanguageList:        // the language list, or the support page's import
+      return true;
+    default:
+      return false;
+  }
 }
 
 void CKeyboardDlg::Paint() {

@@ -17,6 +17,7 @@
 #include "macros/macro_dlg.h"
 #include "session/key_assignment.h"
 #include "session/profile_sequence.h"
+#include "shell/user_launcher.h"
 
 inline constexpr UINT kMessageLanguageChanged = 0x709;  // keyboard page to the main window
 
@@ -65,6 +66,9 @@ class CKeyboardDlg : public CDialog {
   void OnOK() override {}
   void OnCancel() override {}
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The requests other windows and threads of this process post here; the same message
+  // from anywhere else changes nothing.
+  bool IsOwnMessage(UINT message) const override;
 
  private:
   void OnScaleChanged() override;
@@ -118,6 +122,7 @@ class CKeyboardDlg : public CDialog {
   CMacroDlg macro_;
   CDlgSupport support_;
 
+  CUserLauncher launcher_;
   CUSBDriver driver_;
   PreciseSleeper sleeper_;
   HANDLE mutex_ = nullptr;

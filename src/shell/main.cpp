@@ -1,8 +1,11 @@
 #include <windows.h>
 
+#include "framework/app.h"
+
 #include "shell/config_app.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  RestrictLibrarySearch();
   CTavixZ91KbConfigApp app;
   return app.Run();
 }

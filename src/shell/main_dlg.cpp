@@ -420,7 +420,8 @@ LRESULT CTavixZ91KbConfigDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     case WM_ENABLE:
       // A modal window of the program disables this window while it is open; profile
       // changes wait for it.
-      if (keyboard_.m_hWnd != nullptr) keyboard_.OnModalState(wParam == FALSE);
+      // The window's own state counts, not the message's word: anybody can send one.
+      if (keyboard_.m_hWnd != nullptr) keyboard_.OnModalState(!::IsWindowEnabled(m_hWnd));
       break;
     default:
       break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogs/support_settings.h"
 #include "model/key_codes.h"
 
 namespace {
@@ -33,22 +34,35 @@ uint32_t ReadUint32(const unsigned char* at) {
 
 }  // namespace
 
-std::optional<ProgramAction> DecodeProgramFunction(uint32_t eventWord, const AuxiliaryRecords& auxiliary) {
+bool IsNetworkOrDevicePath(std::u16string_view path) {
+  auto separator = [](char16_t c) { return c == u'\\' || c == u'/'; };
+  return path.size() >= 2 && separator(path[0]) && separator(path[1]);
+}
+
+std::optional<ProgramAction> DecodeProgramFunction(uint32_t eventWord, const KeyMap& keyMap,
+                                                   const AuxiliaryRecords& auxiliary) {
   const uint32_t word = eventWord & 0xFFFF;
   if ((word & 0xC000) != 0xC000) return std::nullopt;
   const int function = static_cast<int>((word >> 8) & 0x0F);
   if (function < 1 || function > 8) return std::nullopt;
   const std::size_t position = word & 0xFF;
   // The low byte reaches 255; the keyboard has 160 key positions.
-  if (position >= auxiliary.size()) return std::nullopt;
+  if (position >= auxiliary.size() || position >= keyMap.size()) return std::nullopt;
+  // Only a key that carries this very function runs it.
+  if (keyMap[position] != ProgramFunctionCode(static_cast<ProgramFunction>(function), static_cast<int>(position))) return std::nullopt;
   if (function <= kCaptureRegion) return CaptureAction(function);
   const std::u16string text = ReadTextField(auxiliary[position].text);
   if (text.empty()) return std::nullopt;
-  if (function == kPlaySound) return ProgramAction{ProgramAction::PlaySound, text};
+  const ProgramAction::Kind kind = function == kPlaySound ? ProgramAction::PlaySound : ProgramAction::ShellOpen;
+  if (function == kOpenWebAddress) {
+    if (!IsWebAddress(text)) return ProgramAction{kind, text, TargetRefusal::NotWebAddress};
+    return ProgramAction{kind, text};
+  }
+  if (IsNetworkOrDevicePath(text)) return ProgramAction{kind, text, TargetRefusal::NetworkPath};
   // The shell takes a file or folder with a blank only when it is quoted.
   if ((function == kOpenFile || function == kOpenFolder) && text.find(u' ') != std::u16string::npos)
-    return ProgramAction{ProgramAction::ShellOpen, u"\"" + text + u"\""};
-  return ProgramAction{ProgramAction::ShellOpen, text};
+    return ProgramAction{kind, u"\"" + text + u"\""};
+  return ProgramAction{kind, text};
 }
 
 bool IsKeyboardInterfaceName(std::u16string_view name) { return ContainsIgnoringCase(name, u"VID_5E7D&PID_4005"); }

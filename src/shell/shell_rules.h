@@ -7,17 +7,32 @@
 
 #include "model/profile_blocks.h"
 
+// Why a key's stored target is not run. The targets come from the registry, profile files
+// and imported backups, and the program runs with administrator rights.
+enum class TargetRefusal {
+  None,
+  NotWebAddress,  // a web-address function whose text is not an http or https address
+  NetworkPath,    // a program, file, folder or sound on a network or device path
+};
+
 // What a key event word asks the program to do.
 struct ProgramAction {
   enum Kind { Capture, PlaySound, ShellOpen } kind;
   std::u16string target;  // capture command line, sound file or what the shell opens
+  TargetRefusal refusal = TargetRefusal::None;
 };
 
 // Decodes the event word the keyboard reports for a key that carries a program function
 // (bits 14 and 15 set, function 1 to 8 in bits 8 to 11, key position in the low byte).
-// Nothing for other words, for positions past the last key and for functions whose text
-// is empty.
-std::optional<ProgramAction> DecodeProgramFunction(uint32_t eventWord, const AuxiliaryRecords& auxiliary);
+// Nothing for other words, for positions past the last key, for a key whose code in
+// `keyMap` is not that function at that position, and for functions whose text is empty.
+// A target that must not run comes back with its refusal.
+std::optional<ProgramAction> DecodeProgramFunction(uint32_t eventWord, const KeyMap& keyMap,
+                                                   const AuxiliaryRecords& auxiliary);
+
+// A path that names a network share or a device (\\server\..., \\?\..., \\.\...,
+// with either slash).
+bool IsNetworkOrDevicePath(std::u16string_view path);
 
 // A device interface name that belongs to the keyboard (vendor and product, any case).
 bool IsKeyboardInterfaceName(std::u16string_view name);

@@ -10,16 +10,35 @@
 
 namespace {
 
+// The key map as the keyboard holds it: the event word's key carries the word's function.
+KeyMap CarryingFunctionOf(uint32_t word) {
+  KeyMap keyMap{};
+  const int position = static_cast<int>(word & 0xFF);
+  if (position < static_cast<int>(keyMap.size()))
+    keyMap[static_cast<std::size_t>(position)] =
+        ProgramFunctionCode(static_cast<ProgramFunction>((word >> 8) & 0x0F), position);
+  return keyMap;
+}
+
 TEST(ProgramFunctions, EventWordsDecodeToTheirActions) {
   auto auxiliary = std::make_unique<AuxiliaryRecords>();
   WriteTextField((*auxiliary)[5].text, u"C:\\My Music\\ding.wav");
   WriteTextField((*auxiliary)[6].text, u"C:\\Program Files\\tool.exe");
   WriteTextField((*auxiliary)[7].text, u"C:\\Docs");
+  WriteTextField((*auxiliary)[9].text, u"https://example.org/a b");
+  WriteTextField((*auxiliary)[10].text, u"HTTP://example.org/");
+  WriteTextField((*auxiliary)[11].text, u"\\\\server\\share\\run.exe");
+  WriteTextField((*auxiliary)[12].text, u"//server/share/song.wav");
+  WriteTextField((*auxiliary)[13].text, u"\\\\?\\C:\\Docs");
+  WriteTextField((*auxiliary)[14].text, u"\\\\.\\kvdrvx");
+  WriteTextField((*auxiliary)[15].text, u"file:///C:/Windows/system32/calc.exe");
   WriteTextField((*auxiliary)[159].text, u"C:\\Sounds\\last.wav");
+  constexpr auto kRun = TargetRefusal::None;
   struct Case {
     uint32_t word;
     std::optional<ProgramAction::Kind> kind;
     std::u16string target;
+    TargetRefusal refusal = kRun;
   } cases[] = {
       {0xC205, ProgramAction::Capture, u"Clipcam.exe -t window -p"},
       {0xC105, ProgramAction::Capture, u"Clipcam.exe -t desktop -p"},
@@ -30,7 +49,6 @@ TEST(ProgramFunctions, EventWordsDecodeToTheirActions) {
       {0xC606, ProgramAction::ShellOpen, u"\"C:\\Program Files\\tool.exe\""},
       {0xC607, ProgramAction::ShellOpen, u"C:\\Docs"},                      // no blank: as it is
       {0xC706, ProgramAction::ShellOpen, u"C:\\Program Files\\tool.exe"},  // program: never quoted
-      {0xC806, ProgramAction::ShellOpen, u"C:\\Program Files\\tool.exe"},  // web address: never quoted
       {0xC408, std::nullopt, u""},                                          // empty text: nothing
       {0x8205, std::nullopt, u""},                                          // bit 14 clear
       {0x4205, std::nullopt, u""},                                          // bit 15 clear
@@ -41,14 +59,39 @@ TEST(ProgramFunctions, EventWordsDecodeToTheirActions) {
       {0xC1FF, std::nullopt, u""},
       {0xC4A0, std::nullopt, u""},
       {0xC8FF, std::nullopt, u""},
+      // Stored and imported targets are checked before they run.
+      {0xC806, ProgramAction::ShellOpen, u"C:\\Program Files\\tool.exe", TargetRefusal::NotWebAddress},
+      {0xC809, ProgramAction::ShellOpen, u"https://example.org/a b", TargetRefusal::NotWebAddress},
+      {0xC80A, ProgramAction::ShellOpen, u"HTTP://example.org/"},
+      {0xC80F, ProgramAction::ShellOpen, u"file:///C:/Windows/system32/calc.exe", TargetRefusal::NotWebAddress},
+      {0xC70B, ProgramAction::ShellOpen, u"\\\\server\\share\\run.exe", TargetRefusal::NetworkPath},
+      {0xC40C, ProgramAction::PlaySound, u"//server/share/song.wav", TargetRefusal::NetworkPath},
+      {0xC60D, ProgramAction::ShellOpen, u"\\\\?\\C:\\Docs", TargetRefusal::NetworkPath},
+      {0xC50E, ProgramAction::ShellOpen, u"\\\\.\\kvdrvx", TargetRefusal::NetworkPath},
   };
   for (const Case& c : cases) {
-    const auto action = DecodeProgramFunction(c.word, *auxiliary);
+    const auto action = DecodeProgramFunction(c.word, CarryingFunctionOf(c.word), *auxiliary);
     ASSERT_EQ(action.has_value(), c.kind.has_value()) << std::hex << c.word;
     if (!action) continue;
     EXPECT_EQ(action->kind, *c.kind) << std::hex << c.word;
     EXPECT_EQ(action->target, c.target) << std::hex << c.word;
+    EXPECT_EQ(action->refusal, c.refusal) << std::hex << c.word;
   }
+}
+
+TEST(ProgramFunctions, RunOnlyForTheKeyThatCarriesThatFunction) {
+  auto auxiliary = std::make_unique<AuxiliaryRecords>();
+  WriteTextField((*auxiliary)[5].text, u"C:\\tool.exe");
+  KeyMap keyMap{};
+  keyMap[5] = ProgramFunctionCode(kStartProgram, 5);
+  EXPECT_TRUE(DecodeProgramFunction(0xC705, keyMap, *auxiliary));
+  EXPECT_FALSE(DecodeProgramFunction(0xC805, keyMap, *auxiliary));  // another function at that key
+  EXPECT_FALSE(DecodeProgramFunction(0xC105, keyMap, *auxiliary));
+  EXPECT_FALSE(DecodeProgramFunction(0xC706, keyMap, *auxiliary));  // another key
+  keyMap[5] = ProgramFunctionCode(kStartProgram, 6);                 // the code names another position
+  EXPECT_FALSE(DecodeProgramFunction(0xC705, keyMap, *auxiliary));
+  keyMap[5] = 0x00040000;  // a plain key (A)
+  EXPECT_FALSE(DecodeProgramFunction(0xC705, keyMap, *auxiliary));
 }
 
 TEST(DeviceNames, KeyboardInterfaceIgnoresCase) {
