@@ -148,6 +148,9 @@ class Measurer {
       placement.ownRect = place.box == Box::ButtonOwnRect;
       const RECT own = scale.ToRECT(place.ownCaptionRect);
       placement.rect = {own.left, own.top, own.right, own.bottom};
+      // The button scales its margins with the rest of its layout.
+      placement.leftMargin = scale(placement.leftMargin);
+      placement.sideMargin = scale(placement.sideMargin);
       const PixelRect at = CaptionRect({0, 0, clientWidth, clientHeight}, extent.cy, placement, false);
       // The caption is drawn into the button's own picture: what lies outside it is cut off.
       box = RECT{std::max(at.left, 0), std::max(at.top, 0), std::min<LONG>(at.right, clientWidth),
