@@ -3,8 +3,10 @@
 #include "device/macro_encoding.h"
 
 bool FrameChannel::SendFrame(const RequestFrame& frame) {
+  const bool written = WriteFrame(frame);
+  // The next wait follows the send: a write that took long must not shorten it.
   waitsFrom_ = sleeper_.NowMicroseconds();
-  return WriteFrame(frame);
+  return written;
 }
 
 void FrameChannel::WaitAfterLastFrame(int milliseconds) {

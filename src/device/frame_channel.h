@@ -25,10 +25,10 @@ class Sleeper {
 // The frame-level side of the device channel: commands, data blocks and macro uploads
 // built on one primitive, writing a request frame to the driver.
 //
-// The protocol's waits between frames count from the moment the previous frame left,
-// not from when the driver's answer came back, so a frame's own round trip is part of
-// the next wait instead of coming on top of it. Waits with no frame between them end on
-// deadlines that follow on from each other, so their overshoots do not add up.
+// The protocol's waits between frames count from the moment the previous frame's write
+// returned: each wait follows the send before it, so a write that takes long never eats
+// into the wait after it. Waits with no frame between them end on deadlines that follow
+// on from each other, so their overshoots do not add up.
 class FrameChannel {
  public:
   static constexpr int kBlockWaitMs = 20;
@@ -44,7 +44,7 @@ class FrameChannel {
   // is closed or the driver refuses it. It does not take part in the waits: use SendFrame.
   virtual bool WriteFrame(const RequestFrame& frame) = 0;
 
-  // Notes the moment the frame leaves, then writes it.
+  // Writes the frame, then notes the moment its write returned.
   bool SendFrame(const RequestFrame& frame);
   bool SendCommand(const Command& command);
   // Sends length bytes as 32-byte data blocks, 20 ms before each. Fails without sending when
@@ -56,7 +56,7 @@ class FrameChannel {
   // The key-map command and, when it is accepted, the 640-byte key map.
   bool SendKeyMap(const KeyMap& keyMap);
 
-  // Waits until `milliseconds` after the previous frame left, or after the end of the
+  // Waits until `milliseconds` after the previous frame's write returned, or after the end of the
   // previous wait when no frame has left since.
   void WaitAfterLastFrame(int milliseconds);
   // Waits before the next frame count from now: the start of a transfer, which owes

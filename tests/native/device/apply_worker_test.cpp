@@ -84,7 +84,7 @@ int RequiredGapMs(const RequestFrame& previous, const RequestFrame& frame) {
 // Each wait counts from the moment the previous frame left, so the driver's round trip is
 // part of the wait, not added to it; waits with no frame between them end on deadlines,
 // so a timer that wakes late is late once per frame, not once per wait.
-TEST_F(ApplyWorkerTest, EachWaitCountsFromWhenThePreviousFrameLeft) {
+TEST_F(ApplyWorkerTest, EachWaitCountsFromWhenThePreviousFramesWriteReturned) {
   setup_.StoreMacro(0xAB);
   setup_.AssignMacro(50, 0xAB);
   const struct {
@@ -100,8 +100,9 @@ TEST_F(ApplyWorkerTest, EachWaitCountsFromWhenThePreviousFrameLeft) {
     EXPECT_GE(channel.sent[0].time, 20) << c.roundTripMs;  // the worker's own wait before it starts
     for (std::size_t i = 1; i < channel.sent.size(); ++i) {
       const int required = RequiredGapMs(channel.sent[i - 1].frame, channel.sent[i].frame);
-      // A wait ends lateMs after its deadline; a round trip that outlasted it leaves none.
-      const int expected = c.roundTripMs >= required ? c.roundTripMs : required + c.lateMs;
+      // The wait starts once the previous write has returned and ends lateMs after its
+      // deadline: a slow write never shortens it.
+      const int expected = c.roundTripMs + required + c.lateMs;
       EXPECT_EQ(channel.sent[i].time - channel.sent[i - 1].time, expected)
           << "frame " << i << ", round trip " << c.roundTripMs << ", late " << c.lateMs;
     }

@@ -126,12 +126,12 @@ TEST(SendBlocks, CountsAndFailures) {
   EXPECT_TRUE(closed.sent.empty());
 }
 
-// A block's 20 ms count from when the frame before it left: the driver's round trip and
-// any time that passed in between are part of them.
-TEST(SendBlocks, WaitCountsFromThePreviousFrame) {
+// A block's 20 ms count from when the write of the frame before it returned: a slow write
+// never eats into them; time that passed after it is part of them.
+TEST(SendBlocks, WaitCountsFromTheEndOfThePreviousWrite) {
   const struct {
     int roundTripMs, idleMs, gapMs;
-  } cases[] = {{0, 0, 20}, {6, 0, 20}, {0, 15, 20}, {6, 15, 21}, {0, 35, 35}};
+  } cases[] = {{0, 0, 20}, {6, 0, 26}, {0, 15, 20}, {6, 15, 26}, {0, 35, 35}, {6, 35, 41}, {25, 0, 45}};
   const std::vector<uint8_t> data(32);
   for (const auto& c : cases) {
     FakeClock clock;
