@@ -3,13 +3,17 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "capture/image_file_types.h"
 #include "framework/app.h"
 #include "i18n/language.h"
+#include "model/file_io.h"
 
 namespace {
 
@@ -93,10 +97,29 @@ std::unique_ptr<Gdiplus::Bitmap> IndexedCopy(const Pixels& pixels) {
   return bitmap;
 }
 
-bool HoldsPicture(const std::wstring& path, int width, int height) {
-  Gdiplus::Bitmap written(path.c_str());
+struct ComRelease {
+  void operator()(IUnknown* object) const { object->Release(); }
+};
+
+bool HoldsPicture(IStream* encoded, int width, int height) {
+  if (FAILED(encoded->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr))) return false;
+  Gdiplus::Bitmap written(encoded);
   return written.GetLastStatus() == Gdiplus::Ok && static_cast<int>(written.GetWidth()) == width &&
          static_cast<int>(written.GetHeight()) == height;
+}
+
+// The encoded bytes of a memory stream, written whole to the file.
+bool WriteEncodedFile(IStream* encoded, const std::wstring& path) {
+  STATSTG facts{};
+  HGLOBAL memory = nullptr;
+  if (FAILED(encoded->Stat(&facts, STATFLAG_NONAME)) || FAILED(::GetHGlobalFromStream(encoded, &memory))) return false;
+  const void* bytes = ::GlobalLock(memory);
+  if (bytes == nullptr) return false;
+  const bool written = WriteFileAtomically(
+      std::filesystem::path(path),
+      std::span(static_cast<const uint8_t*>(bytes), static_cast<std::size_t>(facts.cbSize.QuadPart)));
+  ::GlobalUnlock(memory);
+  return written;
 }
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -152,14 +175,15 @@ bool WriteImageFile(HBITMAP image, const std::wstring& path, int typeIndex) {
   EncoderSettings settings;
   MakeEncoderSettings(typeIndex, settings);
 
-  const std::wstring temporary = path + L".part";
-  bool written = picture->Save(temporary.c_str(), &encoder, settings.Get()) == Gdiplus::Ok;
+  // Encoded into memory and checked there; only then does a file come into being, through
+  // the programs' one way of writing a file whole into a folder others may write into too.
+  IStream* stream = nullptr;
+  if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &stream))) return false;
+  const std::unique_ptr<IStream, ComRelease> encoded(stream);
+  const bool saved = picture->Save(encoded.get(), &encoder, settings.Get()) == Gdiplus::Ok;
   picture.reset();
-  // A file of the type that holds no picture counts as a failed write.
-  written = written && HoldsPicture(temporary, pixels.width, pixels.height);
-  written = written && ::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
-  if (!written) ::DeleteFileW(temporary.c_str());
-  return written;
+  // Bytes of the type that hold no picture count as a failed write.
+  return saved && HoldsPicture(encoded.get(), pixels.width, pixels.height) && WriteEncodedFile(encoded.get(), path);
 }
 
 int SaveCapturedImage(HBITMAP image) {

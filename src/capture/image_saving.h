@@ -23,6 +23,6 @@ struct EncoderSettings {
 };
 void MakeEncoderSettings(int typeIndex, EncoderSettings& settings);
 
-// Writes the picture whole or not at all (a temporary file beside it, then replaced), and
-// checks that the file holds a picture of the right size. False when anything failed.
+// Encodes the picture, checks that the encoded bytes hold a picture of the right size, and
+// writes them whole or not at all (WriteFileAtomically). False when anything failed.
 bool WriteImageFile(HBITMAP image, const std::wstring& path, int typeIndex);

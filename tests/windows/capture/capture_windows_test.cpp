@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "capture/capture_drawing.h"
 #include "capture/capture_program.h"
@@ -59,7 +62,6 @@ TEST(WriteImageFile, EveryTypeReadsBackWithItsPixels) {
     const fs::path path = folder / name;
     fs::remove(path);
     ASSERT_TRUE(WriteImageFile(picture, path.wstring(), type)) << type;
-    EXPECT_FALSE(fs::exists(path.wstring() + L".part")) << type;
     Gdiplus::Bitmap read(path.c_str());
     ASSERT_EQ(read.GetLastStatus(), Gdiplus::Ok) << type;
     ASSERT_EQ(read.GetWidth(), 40u);
@@ -118,6 +120,42 @@ TEST(WriteImageFile, ReplacesAnExistingFileWhole) {
   ASSERT_TRUE(WriteImageFile(large, path.wstring(), 3));
   Gdiplus::Bitmap read(path.c_str());
   EXPECT_EQ(read.GetWidth(), 30u);
+}
+
+// The user may save into a folder others can write into: what they put there, at the name
+// the file used to be written under first among others, is neither written, followed nor
+// removed, whether the save succeeds or fails at the end (the target is a folder).
+TEST(WriteImageFile, LeavesWhatOthersPutInTheFolderAlone) {
+  const fs::path folder = test::TempFolder(L"clipcam_shared_folder");
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const auto put = [&](const wchar_t* name) { std::ofstream(folder / name, std::ios::binary) << "theirs"; };
+  const auto list = [&] {
+    std::map<std::wstring, std::uintmax_t> sizes;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      sizes[entry.path().filename().wstring()] = entry.is_directory() ? 0 : entry.file_size();
+    }
+    return sizes;
+  };
+  put(L"shot.png.part");
+  put(L"other.png");
+  fs::create_directory(folder / L"folder.png");
+  put(L"folder.png.part");
+  CBitmap picture(test::MakeBitmap(16, 16, Blocks));
+  auto expected = list();
+
+  ASSERT_TRUE(WriteImageFile(picture, (folder / L"shot.png").wstring(), 1));
+  const auto written = list();
+  ASSERT_EQ(written.count(L"shot.png"), 1u);
+  expected[L"shot.png"] = written.at(L"shot.png");
+  EXPECT_EQ(written, expected);
+
+  EXPECT_FALSE(WriteImageFile(picture, (folder / L"folder.png").wstring(), 1));
+  EXPECT_EQ(list(), expected);
+  std::ifstream planted(folder / L"shot.png.part", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(planted), {}), "theirs");
+  planted.close();
+  fs::remove_all(folder);
 }
 
 // The sound is started from the program's WAVE resource without waiting for it.
