@@ -119,8 +119,9 @@ ProfileStore::ProfileImage ProfileStore::ReadProfileUnchecked(int profile) {
   ReadUnchecked(registry_, key, kMatrix, image.keyMap);
   ReadUnchecked(registry_, key, kAuxInfo, image.auxiliary);
   ReadUnchecked(registry_, key, kMacroUseCount, image.macroUse);
-  // A missing settings record is mirrored as a new one, with the default backlight.
-  if (!ReadUnchecked(registry_, key, kConfigInfo, image.settings)) image.settings = DefaultSettingsRecord();
+  // A missing or damaged settings record is mirrored as a new one, with the default
+  // backlight: a zero record would be a black light with fixed value 0.
+  if (!ReadExact(registry_, key, kConfigInfo, image.settings)) image.settings = DefaultSettingsRecord();
   return image;
 }
 

@@ -205,6 +205,17 @@ TEST_F(ProfileStoreTest, NewAndRepairedSettingsRecordsCarryTheDefaultBacklight) 
   EXPECT_EQ(LightingOf({mirror.begin() + kProfileFileSettingsOffset, mirror.end()}), defaultLighting);
   EXPECT_EQ(mirror[kProfileFileSettingsOffset], 1000 & 0xFF);  // fixed value 1000
 
+  // A settings value of the wrong size and no file: the same default, never a zero record.
+  for (const std::size_t size : {std::size_t{539}, sizeof(SettingsRecord) + 1, std::size_t{4}}) {
+    registry_.WriteBinary(ProfileStore::ProfileKey(3), u"ConfigInfo", std::vector<uint8_t>(size, 0));
+    fs::remove(store_.ProfileFile(3));
+    store_.SyncProfileFiles();
+    const auto repaired = ReadAll(store_.ProfileFile(3));
+    ASSERT_EQ(repaired.size(), kProfileFileSize);
+    EXPECT_EQ(LightingOf({repaired.begin() + kProfileFileSettingsOffset, repaired.end()}), defaultLighting) << size;
+    EXPECT_EQ(repaired[kProfileFileSettingsOffset], 1000 & 0xFF) << size;
+  }
+
   // A record that exists is left as it is, black and static included.
   SettingsRecord black = DefaultSettingsRecord();
   black.red = black.green = black.blue = 0;
