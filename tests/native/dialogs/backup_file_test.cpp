@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -150,7 +151,8 @@ TEST(BackupFileOnDisk, SavedFileLoadsBackAndOtherFilesAreRefused) {
   const auto data = DistinctData();
   ASSERT_TRUE(SaveBackupFile(dir / "a.cfg", *data));
   EXPECT_EQ(fs::file_size(dir / "a.cfg"), kBackupFileSize);
-  EXPECT_FALSE(fs::exists(dir / "a.cfg.tmp"));
+  // Nothing is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   auto read = std::make_unique<BackupData>();
   EXPECT_EQ(LoadBackupFile(dir / "a.cfg", *read), BackupLoadStatus::Ok);
   EXPECT_TRUE(SameData(*data, *read));

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <chrono>
 #include <memory>
 
@@ -87,7 +88,8 @@ TEST_F(ProfileStoreTest, CleanFirstStart) {
   int current = -1;
   EXPECT_TRUE(store_.ReadCurrentProfile(current));
   EXPECT_EQ(current, 0);
-  EXPECT_FALSE(fs::exists(folder_ / "profile" / "1.cfg.tmp"));
+  // The five files and nothing else.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "profile"), fs::directory_iterator()), 5);
 }
 
 TEST_F(ProfileStoreTest, ExistingSettingsKeyIsLeftAloneEvenWithoutValues) {
