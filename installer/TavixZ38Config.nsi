@@ -33,6 +33,12 @@ ${StrStr}
 !define DRIVER_SERVICE "kvdrvx"
 !define DRIVER_FILE "$SYSDIR\drivers\kvdrvx.sys"
 !define SETUP_MUTEX "TavixZ38Setup"
+; What Program Files gives the programs in it: Local System and Administrators may change
+; them, Users may read and run them, nothing comes from the folder above. The folder is owned
+; by Administrators, as an owner may always change who has access.
+!define FOLDER_SECURITY "O:BAD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)"
+!define SYNCHRONIZE_AND_QUERY 0x00101000 ; SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION
+!define CSTR_EQUAL 2
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -68,6 +74,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 !define MUI_FINISHPAGE_RUN_TEXT "Start the Tavix Z38 keyboard program now"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryPageLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -95,32 +102,58 @@ UninstPage custom un.UninstallPage un.UninstallPageLeave
   ${EndIf}
 !macroend
 
+; The main window of the program installed in $INSTDIR: $R0 the window (0: none) and $R2 a
+; handle of its process. Any program may show a window of the program's title; only a window
+; of a process running $INSTDIR's program file is the program's, and it need not be the
+; first window of that title.
+!macro FindInstalledProgramFunction un
+Function ${un}FindInstalledProgram
+  System::Call 'kernel32::GetFullPathNameW(w "$INSTDIR\${PROGRAM}", i ${NSIS_MAX_STRLEN}, w .R5, p 0)'
+  System::Call 'kernel32::GetLongPathNameW(w R5, w .R6, i ${NSIS_MAX_STRLEN}) i .R4'
+  ${If} $R4 <> 0
+    StrCpy $R5 $R6
+  ${EndIf}
+  StrCpy $R0 0
+  ${Do}
+    FindWindow $R0 "" "${MAIN_WINDOW_TITLE}" "" $R0
+    ${If} $R0 == 0
+      ${Break}
+    ${EndIf}
+    StrCpy $R1 0
+    System::Call 'user32::GetWindowThreadProcessId(p R0, *i .R1)'
+    System::Call 'kernel32::OpenProcess(i ${SYNCHRONIZE_AND_QUERY}, i 0, i R1) p .R2'
+    ${If} $R2 P<> 0
+      System::Call 'kernel32::QueryFullProcessImageNameW(p R2, i 0, w .R3, *i ${NSIS_MAX_STRLEN}) i .R4'
+      ${If} $R4 <> 0
+        ; The file system's rule for names: ordinal, case ignored.
+        System::Call 'kernel32::CompareStringOrdinal(w R3, i -1, w R5, i -1, i 1) i .R4'
+        ${If} $R4 = ${CSTR_EQUAL}
+          Return
+        ${EndIf}
+      ${EndIf}
+      System::Call 'kernel32::CloseHandle(p R2)'
+    ${EndIf}
+  ${Loop}
+  StrCpy $R2 0
+FunctionEnd
+!macroend
+!insertmacro FindInstalledProgramFunction ""
+!insertmacro FindInstalledProgramFunction "un."
+
 ; Ends a running program the way it is meant to be ended, with its exit message, and waits
 ; for its process (not only its window) so that its files are free. A program that does not
 ; end stops the setup: its files cannot be replaced or removed.
 !macro EndRunningProgramFunction un
 Function ${un}EndRunningProgram
   ${Do}
-    FindWindow $R0 "" "${MAIN_WINDOW_TITLE}"
+    Call ${un}FindInstalledProgram
     ${If} $R0 == 0
       ${Break}
     ${EndIf}
     DetailPrint "Ending the running keyboard program"
-    System::Call 'user32::GetWindowThreadProcessId(p R0, *i .R1)'
-    System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i R1) p .R2'
     System::Call 'user32::PostMessageW(p R0, i ${MESSAGE_EXIT}, p 0, p 0)'
-    StrCpy $R3 258
-    ${If} $R2 != 0
-      System::Call 'kernel32::WaitForSingleObject(p R2, i 15000) i .R3'
-      System::Call 'kernel32::CloseHandle(p R2)'
-    ${Else}
-      ${For} $R4 1 30
-        Sleep 500
-        IsWindow $R0 +3
-        StrCpy $R3 0
-        ${Break}
-      ${Next}
-    ${EndIf}
+    System::Call 'kernel32::WaitForSingleObject(p R2, i 15000) i .R3'
+    System::Call 'kernel32::CloseHandle(p R2)'
     ${If} $R3 != 0
       MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "The Tavix Z38 keyboard program does not end. End it from its menu in the notification area, then choose Retry." /SD IDCANCEL IDRETRY +3
       DetailPrint "The keyboard program did not end; nothing was changed"
@@ -181,8 +214,9 @@ FunctionEnd
 
 ; A scheduled task with the highest privileges starts the program at logon without an
 ; elevation prompt, which a Run entry cannot do for a program that asks for administrator
-; rights. The task is read back: a scheduler that does not keep its logon trigger (Wine's
-; keeps neither triggers nor actions) gets the Run entry instead, never both.
+; rights. It is the Administrators group's, whose members alone can run the program. The
+; task is read back: a scheduler that does not keep its logon trigger (Wine's keeps neither
+; triggers nor actions) gets the Run entry instead, never both.
 Function RegisterStartAtLogon
   DeleteRegValue HKLM "${RUN_KEY}" "${RUN_VALUE}"
   ${WordReplace} "$INSTDIR" "&" "&amp;" "+" $R0
@@ -193,7 +227,7 @@ Function RegisterStartAtLogon
   FileWriteUTF16LE $0 '<Task version="1.2" xmlns="http://schemas.microsoft.com/windows/2004/02/mit/task">$\r$\n'
   FileWriteUTF16LE $0 '  <RegistrationInfo><Description>Starts the Tavix Z38 keyboard program at logon.</Description></RegistrationInfo>$\r$\n'
   FileWriteUTF16LE $0 '  <Triggers><LogonTrigger><Enabled>true</Enabled></LogonTrigger></Triggers>$\r$\n'
-  FileWriteUTF16LE $0 '  <Principals><Principal id="Users"><GroupId>S-1-5-32-545</GroupId><RunLevel>HighestAvailable</RunLevel></Principal></Principals>$\r$\n'
+  FileWriteUTF16LE $0 '  <Principals><Principal id="Administrators"><GroupId>S-1-5-32-544</GroupId><RunLevel>HighestAvailable</RunLevel></Principal></Principals>$\r$\n'
   FileWriteUTF16LE $0 '  <Settings>$\r$\n'
   FileWriteUTF16LE $0 '    <MultipleInstancesPolicy>IgnoreNew</MultipleInstancesPolicy>$\r$\n'
   FileWriteUTF16LE $0 '    <DisallowStartIfOnBatteries>false</DisallowStartIfOnBatteries>$\r$\n'
@@ -201,7 +235,7 @@ Function RegisterStartAtLogon
   FileWriteUTF16LE $0 '    <ExecutionTimeLimit>PT0S</ExecutionTimeLimit>$\r$\n'
   FileWriteUTF16LE $0 '    <Priority>4</Priority>$\r$\n'
   FileWriteUTF16LE $0 '  </Settings>$\r$\n'
-  FileWriteUTF16LE $0 '  <Actions Context="Users"><Exec><Command>$R0\${PROGRAM}</Command><WorkingDirectory>$R0</WorkingDirectory></Exec></Actions>$\r$\n'
+  FileWriteUTF16LE $0 '  <Actions Context="Administrators"><Exec><Command>$R0\${PROGRAM}</Command><WorkingDirectory>$R0</WorkingDirectory></Exec></Actions>$\r$\n'
   FileWriteUTF16LE $0 '</Task>$\r$\n'
   FileClose $0
   nsExec::ExecToStack '"$SYSDIR\schtasks.exe" /Create /F /TN "${TASK_NAME}" /XML "$PLUGINSDIR\task.xml"'
@@ -223,6 +257,123 @@ Function RegisterStartAtLogon
   ${EndIf}
   DetailPrint "Start at logon: the task scheduler keeps no logon task here; using the Run key"
   WriteRegStr HKLM "${RUN_KEY}" "${RUN_VALUE}" '"$INSTDIR\${PROGRAM}"'
+FunctionEnd
+
+; The install folder, as a full path, in $R0.
+Function GetInstallFolder
+  System::Call 'kernel32::GetFullPathNameW(w "$INSTDIR", i ${NSIS_MAX_STRLEN}, w .R0, p 0) i .R1'
+  ${If} $R1 = 0
+    StrCpy $R0 "$INSTDIR"
+  ${EndIf}
+FunctionEnd
+
+; Whether the full path in $R0 lies inside the folder $R1: $R2 1 or 0.
+Function IsInsideFolder
+  StrCpy $R1 "$R1\"
+  StrLen $R2 $R1
+  StrCpy $R3 $R0 $R2
+  System::Call 'kernel32::CompareStringOrdinal(w R3, i -1, w R1, i -1, i 1) i .R2'
+  ${If} $R2 = ${CSTR_EQUAL}
+    StrCpy $R2 1
+  ${Else}
+    StrCpy $R2 0
+  ${EndIf}
+FunctionEnd
+
+; The program runs with administrator rights, so only administrators may change its folder.
+; Inside Program Files the folder has that already. Elsewhere setup gives it the same
+; protection, and so takes only a folder that holds nothing but what setup put there: a new
+; or empty folder, or this program's earlier installation. $R0: the folder's full path;
+; $R4: "outside" when it needs the protection, "refused" when setup cannot take it.
+Function CheckInstallFolder
+  Call GetInstallFolder
+  StrCpy $R4 ""
+  StrCpy $R1 "$PROGRAMFILES64"
+  Call IsInsideFolder
+  StrCpy $R5 $R2
+  StrCpy $R1 "$PROGRAMFILES32"
+  Call IsInsideFolder
+  ${If} $R2 = 1
+  ${OrIf} $R5 = 1
+    Return
+  ${EndIf}
+  StrCpy $R4 "outside"
+  ReadRegStr $R1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $R1 != ""
+    System::Call 'kernel32::GetFullPathNameW(w R1, i ${NSIS_MAX_STRLEN}, w .R1, p 0)'
+    System::Call 'kernel32::CompareStringOrdinal(w R0, i -1, w R1, i -1, i 1) i .R2'
+    ${If} $R2 = ${CSTR_EQUAL}
+      Return
+    ${EndIf}
+  ${EndIf}
+  FindFirst $R1 $R2 "$R0\*.*"
+  ${DoWhile} $R2 != ""
+    ${If} $R2 != "."
+    ${AndIf} $R2 != ".."
+      StrCpy $R4 "refused"
+      ${Break}
+    ${EndIf}
+    FindNext $R1 $R2
+  ${Loop}
+  FindClose $R1
+FunctionEnd
+
+!define FOLDER_REFUSED "Setup installs outside Program Files only into a new or empty folder, which it then protects like Program Files so that only administrators can change the program: it runs with administrator rights.$\r$\n$\r$\n$R0 already holds other files. Choose a new folder."
+
+Function DirectoryPageLeave
+  Call CheckInstallFolder
+  ${If} $R4 == "refused"
+    MessageBox MB_ICONEXCLAMATION "${FOLDER_REFUSED}"
+    Abort
+  ${EndIf}
+FunctionEnd
+
+; Gives the folder $R0 the protection of Program Files; $R1 is 0 when it has it, else the
+; error that kept it from it.
+Function ProtectInstallFolder
+  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "${FOLDER_SECURITY}", i 1, *p .R2, p 0) i .R1 ?e'
+  Pop $R5
+  ${If} $R1 = 0
+    StrCpy $R1 $R5
+    Return
+  ${EndIf}
+  System::Call 'advapi32::GetSecurityDescriptorOwner(p R2, *p .R3, *i .R5)'
+  System::Call 'advapi32::GetSecurityDescriptorDacl(p R2, *i .R5, *p .R4, *i .R5)'
+  ; This passes the protection on to what the folder holds already (an earlier installation).
+  System::Call 'advapi32::SetNamedSecurityInfoW(w R0, i 1, i 0x80000005, p R3, p 0, p R4, p 0) i .R1'
+  ${If} $R1 = 0
+    ; Wine's SetNamedSecurityInfo keeps the folder above's entries in spite of the protection:
+    ; the descriptor as it is, once more.
+    System::Call 'advapi32::SetFileSecurityW(w R0, i 5, p R2) i .R1 ?e'
+    Pop $R5
+    ${If} $R1 = 0
+      StrCpy $R1 $R5
+    ${Else}
+      StrCpy $R1 0
+    ${EndIf}
+  ${EndIf}
+  System::Call 'kernel32::LocalFree(p R2)'
+FunctionEnd
+
+; Before anything is changed: a folder setup cannot take or protect ends the setup.
+Function PrepareInstallFolder
+  Call CheckInstallFolder
+  ${If} $R4 == "refused"
+    MessageBox MB_ICONSTOP "${FOLDER_REFUSED}" /SD IDOK
+    DetailPrint "The folder $R0 holds other files; nothing was installed"
+    Abort
+  ${EndIf}
+  ${If} $R4 == "outside"
+    CreateDirectory "$R0"
+    Call ProtectInstallFolder
+    ${If} $R1 <> 0
+      RMDir "$R0"
+      MessageBox MB_ICONSTOP "Setup could not protect the folder $R0 like Program Files (error $R1), and does not install the program, which runs with administrator rights, where others could change it. Choose a folder on a local drive, or inside Program Files." /SD IDOK
+      DetailPrint "The folder $R0 could not be protected (error $R1); nothing was installed"
+      Abort
+    ${EndIf}
+    DetailPrint "Protected the folder $R0 like Program Files"
+  ${EndIf}
 FunctionEnd
 
 Function WriteUninstallEntry
@@ -251,6 +402,7 @@ FunctionEnd
 
 Section "-Program"
   SetShellVarContext all
+  Call PrepareInstallFolder
   Call EndRunningProgram
 !ifdef DRIVER
   Call StopDriver

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <windows.h>
+
+#include <string>
+
 #include "framework/app.h"
 
 // The application object of the configuration program: hands over to a running instance,
@@ -11,3 +15,13 @@ class CTavixZ91KbConfigApp : public CWinApp {
   CTavixZ91KbConfigApp() : CWinApp(GdiplusStart::OnRequest) {}
   bool InitInstance() override;
 };
+
+// The full path of a process's program file, as the system reports it; empty when the
+// process cannot be asked.
+std::wstring ProcessImagePath(HANDLE process);
+
+// The main window of the configuration program running from `programFolder` (a full path
+// with its trailing backslash): a top-level window with the main-window title whose process
+// runs TavixZ38Config.exe of that folder (any case). Windows of that title from any other
+// program are passed over, wherever they stand among the windows. Nothing when there is none.
+HWND FindRunningInstance(const std::wstring& programFolder);
