@@ -6,45 +6,59 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
+#include "controls/bitmap_file_layout.h"
 #include "controls/picture_resampling.h"
 #include "controls/popup_layout.h"
 #include "layout/resource_ids.h"
 
 namespace {
-// A device-independent bitmap file without compression as a DIB section (other depths are
-// converted to 32 bits); nullptr for anything else.
-HBITMAP BitmapFromFileBytes(const BYTE* data, DWORD size) {
-  if (data == nullptr || size < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return nullptr;
-  BITMAPFILEHEADER file{};
-  std::memcpy(&file, data, sizeof file);
-  BITMAPINFOHEADER header{};
-  std::memcpy(&header, data + sizeof file, sizeof header);
-  if (file.bfType != 0x4D42 || header.biSize < sizeof header || header.biPlanes != 1) return nullptr;
-  if (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS) return nullptr;
-  const int bits = header.biBitCount;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return nullptr;
-  const LONG width = header.biWidth;
-  const LONG rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
-  if (width <= 0 || rows <= 0 || width > 32768 || rows > 32768) return nullptr;
-  const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bits) + 31) / 32) * 4;
-  if (file.bfOffBits >= size || stride * static_cast<std::uint64_t>(rows) > size - file.bfOffBits) return nullptr;
-  // The colour table and masks follow the header; they must lie inside the file too.
-  std::vector<BYTE> info(data + sizeof file, data + file.bfOffBits);
-  if (info.size() < header.biSize) return nullptr;
+// A bitmap file whose layout was checked against its size as a DIB section (other depths
+// are converted to 32 bits); nullptr when the system cannot make it.
+HBITMAP BitmapFromFileBytes(const BYTE* data, const BitmapFileLayout& layout) {
+  const LONG width = static_cast<LONG>(layout.width);
+  const LONG rows = static_cast<LONG>(layout.height);
+  const BYTE* pixels = data + layout.pixelOffset;
   // 24- and 32-bit files keep their own format: their rows are copied as they stand.
-  if (header.biCompression == BI_RGB && (bits == 24 || bits == 32)) {
+  if (!layout.bitFields && (layout.bitCount == 24 || layout.bitCount == 32)) {
     BITMAPINFO same{};
-    same.bmiHeader = header;
     same.bmiHeader.biSize = sizeof same.bmiHeader;
-    same.bmiHeader.biSizeImage = 0;
-    same.bmiHeader.biClrUsed = 0;
-    void* pixels = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(nullptr, &same, DIB_RGB_COLORS, &pixels, nullptr, 0);
-    if (bitmap == nullptr || pixels == nullptr) return bitmap;
-    std::memcpy(pixels, data + file.bfOffBits, static_cast<size_t>(stride * static_cast<std::uint64_t>(rows)));
+    same.bmiHeader.biWidth = width;
+    same.bmiHeader.biHeight = layout.topDown ? -rows : rows;
+    same.bmiHeader.biPlanes = 1;
+    same.bmiHeader.biBitCount = layout.bitCount;
+    same.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(nullptr, &same, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr || bits == nullptr) {
+      if (bitmap != nullptr) ::DeleteObject(bitmap);
+      return nullptr;
+    }
+    std::memcpy(bits, pixels, static_cast<size_t>(layout.pixelBytes));
     return bitmap;
+  }
+  // The system is given a header of its own with the checked masks or colours, never the
+  // file's header: a newer header could point it at further parts of the file.
+  struct {
+    BITMAPINFOHEADER header;
+    DWORD entries[256];
+  } source{};
+  source.header.biSize = sizeof source.header;
+  source.header.biWidth = width;
+  source.header.biHeight = layout.topDown ? -rows : rows;
+  source.header.biPlanes = 1;
+  source.header.biBitCount = layout.bitCount;
+  if (layout.bitFields) {
+    source.header.biCompression = BI_BITFIELDS;
+    std::memcpy(source.entries, data + layout.masksOffset, 3 * sizeof(DWORD));
+  } else {
+    source.header.biCompression = BI_RGB;
+    if (layout.bitCount <= 8) {
+      source.header.biClrUsed = layout.colourCount;
+      std::memcpy(source.entries, data + layout.colourTableOffset, layout.colourCount * sizeof(DWORD));
+    }
   }
   BITMAPINFO target{};
   target.bmiHeader.biSize = sizeof target.bmiHeader;
@@ -53,12 +67,12 @@ HBITMAP BitmapFromFileBytes(const BYTE* data, DWORD size) {
   target.bmiHeader.biPlanes = 1;
   target.bmiHeader.biBitCount = 32;
   target.bmiHeader.biCompression = BI_RGB;
-  void* pixels = nullptr;
-  HBITMAP bitmap = ::CreateDIBSection(nullptr, &target, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(nullptr, &target, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (bitmap == nullptr) return nullptr;
   HDC dc = ::CreateCompatibleDC(nullptr);
-  const int copied = ::SetDIBits(dc, bitmap, 0, static_cast<UINT>(rows), data + file.bfOffBits,
-                                 reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
+  const int copied = ::SetDIBits(dc, bitmap, 0, static_cast<UINT>(rows), pixels,
+                                 reinterpret_cast<const BITMAPINFO*>(&source), DIB_RGB_COLORS);
   ::DeleteDC(dc);
   if (copied != rows) {
     ::DeleteObject(bitmap);
@@ -89,9 +103,10 @@ bool LoadPictureFile(const wchar_t* path, CBitmap& target, int& width, int& heig
   const DWORD size = ::GetFileSize(file, nullptr);
   // The file is read through a mapping: its pages come straight from the file cache
   // instead of being copied into a buffer first (a window shown from the notification
-  // area loads its background again).
+  // area loads its background again). It is made with the size read, so that the view
+  // holds every byte the checks below count on.
   HANDLE mapping = size != INVALID_FILE_SIZE && size > 0
-                       ? ::CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr)
+                       ? ::CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, size, nullptr)
                        : nullptr;
   ::CloseHandle(file);
   if (mapping == nullptr) return false;
@@ -99,14 +114,16 @@ bool LoadPictureFile(const wchar_t* path, CBitmap& target, int& width, int& heig
   ::CloseHandle(mapping);
   if (view == nullptr) return false;
   // Skins are plain bitmap files: decoding them here is many times faster than the picture
-  // decoder, which is kept for the other formats. Both row orders are read.
-  if (HBITMAP bitmap = BitmapFromFileBytes(view, size)) {
+  // decoder, which is kept for the other formats. A bitmap file this reader refuses (damaged,
+  // or of a kind it does not decode) is not handed on to the decoder either.
+  const BitmapFileLayout layout = ReadBitmapFileLayout(std::span<const uint8_t>(view, size));
+  if (layout.status != BitmapFileStatus::kNotABitmapFile) {
+    HBITMAP bitmap = layout.status == BitmapFileStatus::kReadable ? BitmapFromFileBytes(view, layout) : nullptr;
     ::UnmapViewOfFile(view);
-    BITMAP info{};
-    ::GetObjectW(bitmap, sizeof info, &info);
+    if (bitmap == nullptr) return false;
     target.Attach(bitmap);
-    width = info.bmWidth;
-    height = std::abs(info.bmHeight);
+    width = static_cast<int>(layout.width);
+    height = static_cast<int>(layout.height);
     return true;
   }
   // The picture decoder reads from a stream over a global block.
