@@ -181,7 +181,7 @@ bool CUSBDriver::OpenHidHandle() {
   return hidHandle_ != nullptr;
 }
 
-void CUSBDriver::StopEventReader() {
+void CUSBDriver::StopEventReader(bool closeChannel) {
   g_stop = 1;
   const HANDLE semaphore = g_semaphore.load();
   if (semaphore) ReleaseSemaphore(semaphore, 1, nullptr);
@@ -195,5 +195,5 @@ void CUSBDriver::StopEventReader() {
     DestroyWindow(window_);
     window_ = nullptr;
   }
-  CloseChannel();
+  if (closeChannel) CloseChannel();
 }

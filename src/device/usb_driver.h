@@ -48,7 +48,9 @@ class CUSBDriver final : public FrameChannel {
 
   bool StartEventReader(HWND eventWindow);
   bool OpenHidHandle();
-  void StopEventReader();
+  // Ends the reader thread; the channel closes with it unless a transfer may still be
+  // writing through it (the program ends without waiting for that transfer).
+  void StopEventReader(bool closeChannel = true);
 
   HWND Window() const { return window_; }
   HANDLE HidHandle() const { return hidHandle_; }

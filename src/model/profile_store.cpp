@@ -15,6 +15,7 @@ constexpr std::u16string_view kMacroUseCount = u"MacroUseCount";
 constexpr std::u16string_view kConfigInfo = u"ConfigInfo";
 constexpr std::u16string_view kProgramLinks = u"ProCfg";
 constexpr std::u16string_view kCurrentProfile = u"nCurFile";
+constexpr std::u16string_view kKeyboardUnknown = u"KeyboardUnknown";
 
 template <typename Block>
 std::span<const uint8_t> Bytes(const Block& block) {
@@ -238,4 +239,18 @@ bool ProfileStore::WriteCurrentProfile(int profile) {
   if (!registry_.OpenKey(kSettingsKey) && !registry_.CreateKey(kSettingsKey)) return false;
   const int32_t stored = profile;
   return registry_.WriteBinary(kSettingsKey, kCurrentProfile, Bytes(stored));
+}
+
+bool ProfileStore::ReadKeyboardUnknown() {
+  int32_t unknown = 0;
+  return ReadExact(registry_, kSettingsKey, kKeyboardUnknown, unknown) && unknown != 0;
+}
+
+bool ProfileStore::WriteKeyboardUnknown(bool unknown) {
+  if (!unknown) {
+    return !registry_.ReadValue(kSettingsKey, kKeyboardUnknown) || registry_.DeleteValue(kSettingsKey, kKeyboardUnknown);
+  }
+  if (!registry_.OpenKey(kSettingsKey) && !registry_.CreateKey(kSettingsKey)) return false;
+  const int32_t stored = 1;
+  return registry_.WriteBinary(kSettingsKey, kKeyboardUnknown, Bytes(stored));
 }

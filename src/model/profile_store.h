@@ -31,6 +31,10 @@ class ProfileStore {
   // Fails also for a stored index outside 0 to 4.
   bool ReadCurrentProfile(int& profile);
   bool WriteCurrentProfile(int profile);
+  // Set when the program ended while a transfer still ran: what the keyboard holds is then
+  // unknown until the next successful write.
+  bool ReadKeyboardUnknown();
+  bool WriteKeyboardUnknown(bool unknown);
 
   static std::u16string ProfileKey(int profile);
   std::filesystem::path ProfileFolder() const;

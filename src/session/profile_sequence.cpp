@@ -8,12 +8,15 @@
 #include "session/app_state.h"
 #include "session/use_counts.h"
 
-ProfileSequence::ProfileSequence(AppState& state)
-    : state_(state), stored_(std::make_unique<ProfileBuffers>()), keyboard_(std::make_unique<ProfileBuffers>()) {}
+ProfileSequence::ProfileSequence(AppState& state, TransferRunner& runner)
+    : state_(state),
+      runner_(runner),
+      stored_(std::make_unique<ProfileBuffers>()),
+      keyboard_(std::make_unique<ProfileBuffers>()) {}
 
 ProfileSequence::~ProfileSequence() = default;
 
-void ProfileSequence::Start(int storedProfile) {
+void ProfileSequence::Start(int storedProfile, bool keyboardKnown) {
   storedProfile_ = std::clamp(storedProfile, 0, kProfileCount - 1);
   state_.currentProfile = storedProfile_;
   *stored_ = state_.profile;
@@ -29,6 +32,10 @@ void ProfileSequence::Start(int storedProfile) {
     }
   }
   RecountMacroUses();
+  // The last run ended during a transfer: the keyboard holds an unknown mix, so the stored
+  // profile goes in before anything runs from it.
+  keyboardKnown_ = keyboardKnown && (state_.profileStore == nullptr || !state_.profileStore->ReadKeyboardUnknown());
+  if (!keyboardKnown_) Launch(BeginTransfer(false, true));
 }
 
 int ProfileSequence::ScreenProfile() const { return state_.currentProfile; }
@@ -50,15 +57,21 @@ std::optional<TransferOrder> ProfileSequence::SwitchForLink(int profile) {
   return Submit(Request{Kind::LinkSwitch, profile, nullptr});
 }
 
+std::optional<TransferOrder> ProfileSequence::ForegroundChanged(std::u16string_view program, int linkedProfile) {
+  if (foregroundSeen_ && program == lastForeground_) return std::nullopt;
+  foregroundSeen_ = true;
+  lastForeground_ = std::u16string(program);
+  if (linkedProfile < 0) return std::nullopt;
+  return SwitchForLink(linkedProfile);
+}
+
 std::optional<TransferOrder> ProfileSequence::Apply() { return Submit(Request{Kind::Apply, 0, nullptr}); }
 
 std::optional<TransferOrder> ProfileSequence::Restore() { return Submit(Request{Kind::Restore, 0, nullptr}); }
 
-bool ProfileSequence::Import(std::unique_ptr<ImportedConfiguration> configuration) {
-  if (!configuration) return false;
-  const bool now = !Blocked();
-  Submit(Request{Kind::Import, 0, std::move(configuration)});
-  return now;
+std::optional<TransferOrder> ProfileSequence::Import(std::unique_ptr<ImportedConfiguration> configuration) {
+  if (!configuration) return std::nullopt;
+  return Submit(Request{Kind::Import, 0, std::move(configuration)});
 }
 
 std::optional<TransferOrder> ProfileSequence::Submit(Request request) {
@@ -66,16 +79,32 @@ std::optional<TransferOrder> ProfileSequence::Submit(Request request) {
     waiting_.push_back(std::move(request));
     return Resume();
   }
-  return Run(request);
+  return Launch(Run(request));
 }
 
 std::optional<TransferOrder> ProfileSequence::Resume() {
   while (!Blocked() && !waiting_.empty()) {
     Request request = std::move(waiting_.front());
     waiting_.pop_front();
-    if (auto order = Run(request)) return order;
+    if (auto order = Run(request)) return Launch(std::move(order));
   }
   return std::nullopt;
+}
+
+std::optional<TransferOrder> ProfileSequence::Launch(std::optional<TransferOrder> order) {
+  if (!order) return order;
+  if (!runner_.Start(*order)) {
+    ++unstarted_;
+    Finish(order->id, false);
+  }
+  return order;
+}
+
+void ProfileSequence::AbandonTransfer(uint32_t id) {
+  if (!transfer_ || transfer_->id != id) return;
+  transfer_.reset();
+  keyboardKnown_ = false;
+  if (state_.profileStore != nullptr) state_.profileStore->WriteKeyboardUnknown(true);
 }
 
 std::optional<TransferOrder> ProfileSequence::Run(Request& request) {
@@ -85,7 +114,10 @@ std::optional<TransferOrder> ProfileSequence::Run(Request& request) {
       return std::nullopt;
     case Kind::LinkSwitch:
       // The link's profile may have been written meanwhile.
-      if (request.profile == storedProfile_) return std::nullopt;
+      if (request.profile == storedProfile_ && keyboardKnown_) return std::nullopt;
+      // The profile on screen: its unapplied edits stay there, the keyboard gets the
+      // stored copy, as if the screen had not been touched.
+      if (request.profile == state_.currentProfile) return BeginTransfer(false, true);
       LoadOntoScreen(request.profile);
       return BeginTransfer(false);
     case Kind::Apply:
@@ -128,12 +160,13 @@ void ProfileSequence::ImportNow(const ImportedConfiguration& configuration) {
   RecountMacroUses();
 }
 
-std::optional<TransferOrder> ProfileSequence::BeginTransfer(bool showProgress) {
+std::optional<TransferOrder> ProfileSequence::BeginTransfer(bool showProgress, bool storedCopy) {
   auto transfer = std::make_unique<Transfer>();
   transfer->id = nextTransfer_++;
   if (nextTransfer_ == 0) nextTransfer_ = 1;
   transfer->profile = state_.currentProfile;
-  transfer->sent = std::make_shared<ProfileBuffers>(state_.profile);
+  transfer->storedCopy = storedCopy;
+  transfer->sent = std::make_shared<ProfileBuffers>(storedCopy ? *stored_ : state_.profile);
   transfer->keyMapAtStart = state_.profile.keyMap;
   TransferOrder order{transfer->id, transfer->profile, showProgress, transfer->sent};
   transfer_ = std::move(transfer);
@@ -150,7 +183,8 @@ TransferBooking ProfileSequence::Finish(uint32_t id, bool written) {
   const bool onScreen = profile == state_.currentProfile;
 
   if (!written) {
-    if (onScreen) {
+    // A stored copy carried none of the screen's edits: the screen stays as it is.
+    if (onScreen && !transfer->storedCopy) {
       state_.profile = *stored_;
       state_.programLinks[static_cast<std::size_t>(profile)] = storedLinks_[static_cast<std::size_t>(profile)];
     }
@@ -164,7 +198,13 @@ TransferBooking ProfileSequence::Finish(uint32_t id, bool written) {
   storedProfile_ = profile;
   storedTables_[static_cast<std::size_t>(profile)] = sent.macroUse;
   *keyboard_ = sent;
-  if (onScreen) {
+  if (!keyboardKnown_) {
+    keyboardKnown_ = true;
+    if (store != nullptr) store->WriteKeyboardUnknown(false);
+  }
+  if (onScreen && transfer->storedCopy) {
+    *stored_ = sent;
+  } else if (onScreen) {
     *stored_ = sent;
     // Keys the user has not touched since the transfer began take the codes the worker
     // gave them (macro keys point at their slots); later edits stay unapplied.

@@ -81,38 +81,11 @@ std::u16string MacroName(uint32_t id) {
   return MacroRecordView(*record).Name();
 }
 
-// The progress window of an apply: the worker starts once the window exists, so that its
-// first progress message has somewhere to go.
-class CApplyProgressDlg : public CProgressDlg {
- public:
-  CApplyProgressDlg(CWnd* parent, std::function<void(HWND)> start) : CProgressDlg(parent), start_(std::move(start)) {}
-
- protected:
-  // Only the worker moves the bar and closes the window.
-  bool IsOwnMessage(UINT message) const override { return message == kMessageApplyProgress || message == WM_CLOSE; }
-  bool OnInitDialog() override {
-    const bool result = CProgressDlg::OnInitDialog();
-    start_(m_hWnd);
-    return result;
-  }
-
- private:
-  std::function<void(HWND)> start_;
-};
-
-const std::array<int, kKeyButtonCount>& ButtonPositions() {
-  static const std::array<int, kKeyButtonCount> positions = KeyButtonPositions();
-  return positions;
-}
-
 }  // namespace
 
 CKeyboardDlg::CKeyboardDlg() : CDialog(IDD_KEYBOARD_PAGE) {}
 
-CKeyboardDlg::~CKeyboardDlg() {
-  Destroy();
-  if (mutex_ != nullptr) ::CloseHandle(mutex_);
-}
+CKeyboardDlg::~CKeyboardDlg() { Destroy(); }
 
 bool CKeyboardDlg::CreatePage(CWnd* mainWindow) {
   if (!Create(mainWindow)) return false;
@@ -146,7 +119,6 @@ void CKeyboardDlg::OnScaleChanged() {
 bool CKeyboardDlg::OnInitDialog() {
   SetWindowText(L"TavixZ77KeyboardConfig");
   AppState& state = TheAppState();
-  mutex_ = ::CreateMutexW(nullptr, FALSE, nullptr);
   brush_.Attach(::CreateSolidBrush(kFieldBackColour));
   LoadSkins();
 
@@ -155,17 +127,23 @@ bool CKeyboardDlg::OnInitDialog() {
     state.profileStore->ReadProgramLinks(state.programLinks);
     state.profileStore->ReadCurrentProfile(stored);
   }
-  sequence_ = std::make_unique<ProfileSequence>(state);
-  sequence_->Start(stored);
-  state.sequence = sequence_.get();
-
-  driver_.StartEventReader(m_hWnd);
-  driver_.OpenHidHandle();
-  if (!driver_.OpenChannel()) SetTimer(kChannelRetryTimer, 500);
-  if (driver_.IsOpen()) {
-    driver_.SendStartupQuery();
-    driver_.SendStartupCode(0);
+  CUSBDriver& driver = runner_->Driver();
+  driver.StartEventReader(m_hWnd);
+  driver.OpenHidHandle();
+  if (!driver.OpenChannel()) SetTimer(kChannelRetryTimer, 500);
+  if (driver.IsOpen()) {
+    driver.SendStartupQuery();
+    driver.SendStartupCode(0);
   }
+  runner_->beforeProgress = [this] {
+    MarkProfile(TheAppState().currentProfile);
+    lighting_.Sync();
+    Refresh();
+  };
+  sequence_ = std::make_unique<ProfileSequence>(state, *runner_);
+  state.sequence = sequence_.get();
+  // After the channel: a keyboard left with unknown content is written first.
+  sequence_->Start(stored);
   // A linked profile switches in as its program comes to the front; the timer catches
   // anything the hook missed.
   g_foregroundListener = m_hWnd;
@@ -353,14 +331,24 @@ void CKeyboardDlg::MarkProfile(int profile) {
   }
 }
 
-void CKeyboardDlg::SelectProfile(int profile) { FollowSequence(sequence_->SelectProfile(profile)); }
+void CKeyboardDlg::SelectProfile(int profile) {
+  (void)sequence_->SelectProfile(profile);
+  FollowSequence();
+}
 
-void CKeyboardDlg::FollowSequence(std::optional<TransferOrder> order) {
-  if (m_hWnd == nullptr || destroyed_) return;
+void CKeyboardDlg::FollowSequence() {
+  if (m_hWnd == nullptr || destroyed_ || !sequence_) return;
   MarkProfile(TheAppState().currentProfile);
   lighting_.Sync();
   Refresh();
-  if (order) StartTransfer(*order);
+  for (int unstarted = sequence_->TakeUnstarted(); unstarted > 0; --unstarted) ShowRefused();
+  if (sequence_->Waiting() > 0 && !sequence_->ModalOpen()) PostOwnMessage(m_hWnd, kMessageResumeSequence);
+}
+
+void CKeyboardDlg::ShowRefused() {
+  sequence_->BeginModal();
+  ShowMessageBox(L"Setting Error");
+  sequence_->EndModal();
 }
 
 void CKeyboardDlg::OnModalState(bool open) {
@@ -465,49 +453,8 @@ void CKeyboardDlg::OnLanguageChosen(WPARAM wParam, LPARAM lParam) {
 
 void CKeyboardDlg::RequestApply() {
   WriteTextField(TheAppState().profile.settings.profileText, U16(profileText_.GetWindowText()));
-  FollowSequence(sequence_->Apply());
-}
-
-void CKeyboardDlg::StartTransfer(const TransferOrder& order) {
-  ApplyJob job;
-  job.profile = order.buffers.get();
-  job.keepAlive = order.buffers;
-  job.transferId = order.id;
-  job.profileIndex = order.profile;
-  job.factoryKeyMap = &TheAppState().factoryKeyMap;
-  job.slots = &slots_;
-  job.keyButtons = ButtonPositions();
-  job.gKeyButtons = kGKeyPositions;
-  job.readMacro = [](uint32_t id) -> std::optional<std::vector<uint8_t>> {
-    MacroStore* store = TheAppState().macroStore;
-    if (store == nullptr) return std::nullopt;
-    return store->Read(id);
-  };
-  job.channel = &driver_;
-  job.sleeper = &sleeper_;
-  job.deviceRemoved = &deviceRemoved_;
-  auto start = [this, job](HWND progress) {
-    // One transfer at a time: the previous worker has answered before this one starts.
-    if (worker_ != nullptr) {
-      ::WaitForSingleObject(worker_, INFINITE);
-      ::CloseHandle(worker_);
-    }
-    worker_ = StartApplyWorker(job, m_hWnd, progress, mutex_);
-    workerTransfer_ = job.transferId;
-  };
-  if (!order.showProgress) {
-    start(nullptr);
-    return;
-  }
-  CApplyProgressDlg progress(this, start);
-  // Layout values: the dialog scales them with its pictures.
-  progress.SetProgressText(Text(StringId::str_updateprompt2).c_str(), kProgressText.left, kProgressText.top,
-                           kProgressText.right, kProgressText.bottom);
-  progress.m_fillRange = RECT{kProgressFillRange.left, kProgressFillRange.top, kProgressFillRange.right,
-                              kProgressFillRange.bottom};
-  progress.m_minimum = 0;
-  progress.m_maximum = 100;
-  progress.DoModal();
+  (void)sequence_->Apply();
+  FollowSequence();
 }
 
 void CKeyboardDlg::OnApplyResult(bool written, WPARAM transferId) {
@@ -515,33 +462,34 @@ void CKeyboardDlg::OnApplyResult(bool written, WPARAM transferId) {
   const TransferBooking booking = sequence_->Finish(static_cast<uint32_t>(transferId), written);
   if (booking == TransferBooking::Stale) return;
   // The screen shows the booked profile before anything else can happen (a box is modal).
-  FollowSequence(std::nullopt);
-  if (booking == TransferBooking::Refused) ShowMessageBox(L"Setting Error");
-  if (sequence_->Waiting() > 0) PostOwnMessage(m_hWnd, kMessageResumeSequence);
+  FollowSequence();
+  if (booking == TransferBooking::Refused) {
+    ShowRefused();
+    FollowSequence();
+  }
 }
 
 void CKeyboardDlg::FinishWorker() {
-  if (worker_ == nullptr) return;
   // Bounded by the worker's own waits and the channel's time limits.
   constexpr DWORD kWorkerLimitMs = 60000;
-  const bool ended = ::WaitForSingleObject(worker_, kWorkerLimitMs) == WAIT_OBJECT_0;
-  DWORD exitCode = 0;
-  if (ended && ::GetExitCodeThread(worker_, &exitCode) && sequence_) {
-    // Its answer is still on its way to this window: book it now, while the stores exist.
-    sequence_->Finish(workerTransfer_, exitCode == 1);
-  }
-  ::CloseHandle(worker_);
-  worker_ = nullptr;
+  if (runner_->FinishAtExit(sequence_.get(), kWorkerLimitMs)) return;
+  // The worker still writes through the channel and holds the lock: they stay, unclosed,
+  // until the process ends; the next start writes the stored profile again.
+  runner_->Driver().StopEventReader(false);
+  (void)runner_.release();
 }
 
-void CKeyboardDlg::OnRestoreProfile() { FollowSequence(sequence_->Restore()); }
+void CKeyboardDlg::OnRestoreProfile() {
+  (void)sequence_->Restore();
+  FollowSequence();
+}
 
 void CKeyboardDlg::OnProgramFunction(uint32_t eventWord) {
   // The keyboard carries the profile last written, not the edits on screen: the key must
   // carry that very function there.
   const ProfileBuffers& keyboard = sequence_->Keyboard();
   const auto action = DecodeProgramFunction(eventWord, keyboard.keyMap, keyboard.auxiliary);
-  if (!action) return;
+  if (!action || !sequence_->KeyboardKnown()) return;
   std::optional<StringId> reason;
   switch (RunProgramFunction(*action, TheAppState().programFolder, launcher_)) {
     case ProgramFunctionOutcome::NotWebAddress:
@@ -562,15 +510,10 @@ void CKeyboardDlg::OnProgramFunction(uint32_t eventWord) {
 
 void CKeyboardDlg::OnProgramLinkTimer(HWND foreground) {
   AppState& state = TheAppState();
-  if (deviceRemoved_ || !AnyLinkOn(state.programLinks)) return;
-  // A switch is tried when the program in front changes: a refused one is not repeated
-  // every tick, and a user's own choice of profile stands while the program stays in front.
-  const std::wstring name = ForegroundProgramName(foreground != nullptr ? foreground : ::GetForegroundWindow());
-  if (name == lastForeground_) return;
-  lastForeground_ = name;
-  const int profile = LinkedProfileFor(state.programLinks, U16(name), sequence_->StoredProfile());
-  if (profile < 0) return;
-  FollowSequence(sequence_->SwitchForLink(profile));
+  if (DeviceRemoved() || !AnyLinkOn(state.programLinks)) return;
+  const std::u16string name = U16(ForegroundProgramName(foreground != nullptr ? foreground : ::GetForegroundWindow()));
+  (void)sequence_->ForegroundChanged(name, LinkedProfileFor(state.programLinks, name, sequence_->StoredProfile()));
+  FollowSequence();
 }
 
 void CKeyboardDlg::OnForegroundWatchTimer() {
@@ -586,7 +529,7 @@ void CKeyboardDlg::OnForegroundWatchTimer() {
 }
 
 void CKeyboardDlg::OnChannelRetryTimer() {
-  if (driver_.OpenChannel()) {
+  if (runner_->Driver().OpenChannel()) {
     channelRetries_ = 0;
     KillTimer(kChannelRetryTimer);
     return;
@@ -672,7 +615,9 @@ LRESULT CKeyboardDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnProgramLinkTimer(reinterpret_cast<HWND>(wParam));
       return 0;
     case kMessageResumeSequence:
-      if (sequence_) FollowSequence(sequence_->Resume());
+      if (!sequence_) return 0;
+      (void)sequence_->Resume();
+      FollowSequence();
       return 0;
     case kMessageRestoreProfile:
       OnRestoreProfile();
@@ -681,7 +626,7 @@ LRESULT CKeyboardDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnLanguageChosen(wParam, lParam);
       return 0;
     case kMessageBackupImported:
-      FollowSequence(std::nullopt);
+      FollowSequence();
       return 0;
     case kMessageHint:
     case kMessageChildHint:
@@ -725,11 +670,11 @@ LRESULT CKeyboardDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void CKeyboardDlg::Destroy() {
   if (destroyed_ || m_hWnd == nullptr) return;
   destroyed_ = true;
-  deviceRemoved_ = false;
+  SetDeviceRemoved(false);
   // The channel closes only after the transfer under way has ended.
   FinishWorker();
   TheAppState().sequence = nullptr;
-  driver_.StopEventReader();
+  if (runner_) runner_->Driver().StopEventReader();
   KillTimer(kProgramLinkTimer);
   KillTimer(kForegroundWatchTimer);
   if (foregroundHook_ != nullptr) ::UnhookWinEvent(foregroundHook_);

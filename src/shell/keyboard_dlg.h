@@ -6,8 +6,7 @@
 
 #include "controls/bitmap_button.h"
 #include "controls/region_button.h"
-#include "device/apply_worker.h"
-#include "device/usb_driver.h"
+#include "shell/apply_runner.h"
 #include "dialogs/support_dlg.h"
 #include "framework/dialog.h"
 #include "framework/gdi.h"
@@ -40,9 +39,11 @@ class CKeyboardDlg : public CDialog {
   void Refresh();
   // Texts of the current language (after a language switch).
   void ApplyLanguage();
-  void SetDeviceRemoved(bool removed) { deviceRemoved_ = removed; }
-  bool DeviceRemoved() const { return deviceRemoved_; }
-  bool OpenHidHandle() { return driver_.OpenHidHandle(); }
+  void SetDeviceRemoved(bool removed) {
+    if (runner_) runner_->SetDeviceRemoved(removed);
+  }
+  bool DeviceRemoved() const { return runner_ && runner_->DeviceRemoved(); }
+  bool OpenHidHandle() { return runner_ && runner_->Driver().OpenHidHandle(); }
 
   // Gives the key at `position` the function a key setting dialog returned.
   AssignOutcome AssignFunction(int position, uint32_t code, std::u16string_view text);
@@ -90,10 +91,13 @@ class CKeyboardDlg : public CDialog {
   void OnLanguageClicked();
   void OnLanguageChosen(WPARAM wParam, LPARAM lParam);
   void OnApplyResult(bool written, WPARAM transferId);
-  // Shows what the sequence changed and starts the transfer it asks for.
-  void FollowSequence(std::optional<TransferOrder> order);
-  void StartTransfer(const TransferOrder& order);
-  // Waits for a running worker (exit): the keyboard ends with one whole profile.
+  // Shows what the sequence changed (it starts its transfers itself), tells of transfers
+  // that could not start, and has waiting requests run from the message loop.
+  void FollowSequence();
+  // "Setting Error", held as a modal window by the sequence until it is closed.
+  void ShowRefused();
+  // Waits a bounded time for a running worker (exit): the keyboard ends with one whole
+  // profile, or its content is recorded as unknown.
   void FinishWorker();
   void OnRestoreProfile();
   void OnProgramFunction(uint32_t eventWord);
@@ -123,17 +127,10 @@ class CKeyboardDlg : public CDialog {
   CDlgSupport support_;
 
   CUserLauncher launcher_;
-  CUSBDriver driver_;
-  PreciseSleeper sleeper_;
-  HANDLE mutex_ = nullptr;
-  MacroSlotTable slots_{};
-  std::atomic<bool> deviceRemoved_{false};
+  // The device channel and the transfers; kept for the rest of the process when the
+  // program ends while a worker still writes through it.
+  std::unique_ptr<CApplyRunner> runner_ = std::make_unique<CApplyRunner>(this);
   std::unique_ptr<ProfileSequence> sequence_;
-  // The worker of the transfer under way (or the last one, until the next starts).
-  HANDLE worker_ = nullptr;
-  uint32_t workerTransfer_ = 0;
-  // Program links switch when the program in front changes, so a refused switch is tried once.
-  std::wstring lastForeground_;
   HWINEVENTHOOK foregroundHook_ = nullptr;
   // The window in front at the last tick of the foreground watch.
   HWND watchedForeground_ = nullptr;

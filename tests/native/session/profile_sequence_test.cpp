@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "macros/macro_record.h"
 #include "macros/macro_store.h"
@@ -33,6 +34,17 @@ std::u16string MacroText(uint32_t id) {
   return text;
 }
 
+// Takes the transfers the sequence starts; the tests answer them.
+class FakeRunner final : public TransferRunner {
+ public:
+  bool Start(const TransferOrder& order) override {
+    started.push_back(order);
+    return accept;
+  }
+  std::vector<TransferOrder> started;
+  bool accept = true;
+};
+
 // A running program's data over an in-memory registry and profile files in the build tree.
 class Sequence : public ::testing::Test {
  protected:
@@ -47,7 +59,7 @@ class Sequence : public ::testing::Test {
     state_->profileStore = profiles_.get();
     state_->macroStore = &macros_;
     LoadStartupData(*state_, *profiles_);
-    sequence_ = std::make_unique<ProfileSequence>(*state_);
+    sequence_ = std::make_unique<ProfileSequence>(*state_, runner_);
     sequence_->Start(0);
   }
   void TearDown() override { fs::remove_all(folder_); }
@@ -105,6 +117,7 @@ class Sequence : public ::testing::Test {
   MacroStore macros_{registry_};
   std::unique_ptr<AppState> state_;
   std::unique_ptr<ProfileStore> profiles_;
+  FakeRunner runner_;
   std::unique_ptr<ProfileSequence> sequence_;
 };
 
@@ -175,7 +188,7 @@ TEST_F(Sequence, RequestsDuringATransferWaitAndTheAnswerIsBookedToItsProfile) {
          ASSERT_EQ(sequence_->Finish(*sequence_->RunningTransfer(), true), TransferBooking::Stored);
          EXPECT_EQ(Stored(0)->settings.red, kDefaultRed);
        }},
-      {"import", [&] { EXPECT_FALSE(sequence_->Import(std::make_unique<ImportedConfiguration>(*imported))); },
+      {"import", [&] { EXPECT_FALSE(sequence_->Import(std::make_unique<ImportedConfiguration>(*imported)).has_value()); },
        [&] {
          EXPECT_EQ(Screen().keyMap[kKeyB], kCtrlC);
          EXPECT_EQ(Stored(0)->keyMap[kKeyB], state_->factoryKeyMap[kKeyB]);  // not before its apply
@@ -284,7 +297,7 @@ TEST_F(Sequence, UseCountsFollowTheProfiles) {
   auto imported = std::make_unique<ImportedConfiguration>();
   imported->keyMap = state_->factoryKeyMap;
   imported->settings = DefaultSettingsRecord();
-  EXPECT_TRUE(sequence_->Import(std::move(imported)));
+  EXPECT_FALSE(sequence_->Import(std::move(imported)).has_value());
   EXPECT_EQ(UseCount(kMacroM), 1);
   ASSERT_EQ(sequence_->Assign(kKeyA, kCtrlC, u""), AssignOutcome::Assigned);
   EXPECT_EQ(UseCount(kMacroM), 1);
@@ -332,6 +345,214 @@ TEST_F(Sequence, DeletedMacroLeavesEveryProfile) {
   ASSERT_EQ(Answer(sequence_->Apply(), false), TransferBooking::Refused);
   EXPECT_EQ(Entries(Screen().macroUse, kMacroM), 0);
   EXPECT_EQ(UseCount(kMacroN), 0);
+}
+
+// Every transfer the sequence decides on reaches the runner, whatever request led to it.
+TEST_F(Sequence, EveryTransferIsStartedByTheSequence) {
+  auto order = sequence_->Apply();
+  ASSERT_TRUE(order.has_value());
+  ASSERT_EQ(runner_.started.size(), 1u);
+  EXPECT_EQ(runner_.started[0].id, order->id);
+  EXPECT_TRUE(runner_.started[0].showProgress);
+  EXPECT_FALSE(sequence_->Restore().has_value());  // waits: nothing started yet
+  ASSERT_EQ(runner_.started.size(), 1u);
+  ASSERT_EQ(sequence_->Finish(order->id, true), TransferBooking::Stored);
+  auto restore = sequence_->Resume();
+  ASSERT_TRUE(restore.has_value());
+  ASSERT_EQ(runner_.started.size(), 2u);
+  EXPECT_EQ(runner_.started[1].id, restore->id);
+}
+
+// Profile 2 is linked; the keyboard holds profile 1. The user clicks P2 and gives key A
+// Ctrl+C without applying (or imports a backup); the linked program comes to the front.
+// The screen keeps the edit; the keyboard gets profile 2 as stored.
+TEST_F(Sequence, LinkSwitchToTheProfileOnScreenKeepsItsUnappliedEdits) {
+  MarkProfile(2, 22);
+  MarkProfile(1, 11);
+  struct Case {
+    const char* name;
+    std::function<void()> edit;
+    uint32_t keyA;
+  } cases[] = {
+      {"key edit", [&] { ASSERT_EQ(sequence_->Assign(kKeyA, kCtrlC, u""), AssignOutcome::Assigned); }, kCtrlC},
+      {"import",
+       [&] {
+         auto imported = std::make_unique<ImportedConfiguration>();
+         imported->keyMap = state_->factoryKeyMap;
+         imported->keyMap[kKeyA] = 0x00050000;
+         imported->settings = DefaultSettingsRecord();
+         ASSERT_FALSE(sequence_->Import(std::move(imported)).has_value());
+       },
+       0x00050000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(sequence_->SelectProfile(1).has_value());
+    ApplyNow();  // the keyboard holds profile 1
+    ASSERT_FALSE(sequence_->SelectProfile(2).has_value());
+    c.edit();
+    auto order = sequence_->SwitchForLink(2);
+    ASSERT_TRUE(order.has_value());
+    EXPECT_FALSE(order->showProgress);
+    EXPECT_EQ(order->profile, 2);
+    EXPECT_EQ(order->buffers->keyMap[kKeyA], state_->factoryKeyMap[kKeyA]);  // the stored copy
+    EXPECT_EQ(order->buffers->settings.red, 22u);
+    EXPECT_EQ(Screen().keyMap[kKeyA], c.keyA);  // the screen is untouched meanwhile
+    ASSERT_EQ(sequence_->Finish(order->id, true), TransferBooking::Stored);
+    EXPECT_EQ(Screen().keyMap[kKeyA], c.keyA);
+    EXPECT_EQ(StoredIndex(), 2);
+    EXPECT_EQ(Stored(2)->keyMap[kKeyA], state_->factoryKeyMap[kKeyA]);
+    EXPECT_EQ(sequence_->Keyboard().keyMap[kKeyA], state_->factoryKeyMap[kKeyA]);
+    // Apply then writes the edit.
+    ApplyNow();
+    EXPECT_EQ(Stored(2)->keyMap[kKeyA], c.keyA);
+    // A refused switch of the stored copy leaves the screen's edits too.
+    ASSERT_EQ(sequence_->Assign(kKeyA, kCtrlC, u""), AssignOutcome::Assigned);
+    ASSERT_FALSE(sequence_->SelectProfile(1).has_value());
+    ApplyNow();
+    ASSERT_FALSE(sequence_->SelectProfile(2).has_value());
+    c.edit();
+    ASSERT_EQ(Answer(sequence_->SwitchForLink(2), false), TransferBooking::Refused);
+    EXPECT_EQ(Screen().keyMap[kKeyA], c.keyA);
+    EXPECT_EQ(StoredIndex(), 1);
+    ASSERT_EQ(sequence_->Assign(kKeyA, state_->factoryKeyMap[kKeyA], u""), AssignOutcome::Assigned);
+    ApplyNow();
+  }
+}
+
+// Profile 2 is linked, profile 0 current. During the Open dialog of an import the linked
+// program comes and goes; then the backup is chosen. The waiting switch is started, the
+// import follows it, and the page is never left with a transfer nobody started.
+TEST_F(Sequence, LinkSwitchDuringTheOpenDialogThenImportLeavesNothingStuck) {
+  MarkProfile(2, 22);
+  MarkProfile(0, 1);
+  sequence_->SetModalOpen(true);  // the Open dialog
+  EXPECT_FALSE(sequence_->SwitchForLink(2).has_value());
+  sequence_->SetModalOpen(false);
+  auto imported = std::make_unique<ImportedConfiguration>();
+  imported->keyMap = state_->factoryKeyMap;
+  imported->keyMap[kKeyB] = kCtrlC;
+  imported->settings = DefaultSettingsRecord();
+  const std::size_t before = runner_.started.size();
+  auto order = sequence_->Import(std::move(imported));
+  ASSERT_TRUE(order.has_value());
+  ASSERT_EQ(runner_.started.size(), before + 1);
+  EXPECT_EQ(order->profile, 2);
+  EXPECT_EQ(sequence_->Waiting(), 1u);  // the import, behind the switch
+  ASSERT_EQ(sequence_->Finish(order->id, true), TransferBooking::Stored);
+  EXPECT_FALSE(sequence_->Resume().has_value());
+  EXPECT_EQ(Screen().keyMap[kKeyB], kCtrlC);
+  EXPECT_EQ(state_->currentProfile, 2);
+  // Apply, profile clicks, restore and import work again.
+  ApplyNow();
+  EXPECT_EQ(Stored(2)->keyMap[kKeyB], kCtrlC);
+  EXPECT_FALSE(sequence_->SelectProfile(0).has_value());
+  EXPECT_EQ(state_->currentProfile, 0);
+}
+
+// The progress window cannot open: the transfer is booked as refused, the user is told
+// once, and the sequence goes on.
+TEST_F(Sequence, ATransferThatCannotStartIsBookedAsRefused) {
+  ASSERT_EQ(sequence_->Assign(kKeyA, kCtrlC, u""), AssignOutcome::Assigned);
+  runner_.accept = false;
+  auto order = sequence_->Apply();
+  ASSERT_TRUE(order.has_value());
+  EXPECT_FALSE(sequence_->Busy());
+  EXPECT_EQ(sequence_->TakeUnstarted(), 1);
+  EXPECT_EQ(sequence_->TakeUnstarted(), 0);
+  EXPECT_EQ(Screen().keyMap[kKeyA], state_->factoryKeyMap[kKeyA]);  // as a refused apply
+  EXPECT_EQ(sequence_->Finish(order->id, true), TransferBooking::Stale);
+  runner_.accept = true;
+  EXPECT_FALSE(sequence_->SelectProfile(3).has_value());
+  EXPECT_EQ(state_->currentProfile, 3);
+  ApplyNow();
+  EXPECT_EQ(StoredIndex(), 3);
+}
+
+// A refused apply's box is open; the progress window that closed under it enabled the
+// main window again. A link switch and a profile click wait until the box is closed.
+TEST_F(Sequence, ABoxCountsAsModalUntilItIsClosed) {
+  MarkProfile(1, 11);
+  MarkProfile(0, 1);
+  auto order = sequence_->Apply();
+  ASSERT_TRUE(order.has_value());
+  sequence_->SetModalOpen(true);  // its progress window
+  ASSERT_EQ(sequence_->Finish(order->id, false), TransferBooking::Refused);
+  sequence_->BeginModal();         // "Setting Error"
+  sequence_->SetModalOpen(false);  // the progress window closes under the box
+  EXPECT_FALSE(sequence_->SwitchForLink(1).has_value());
+  EXPECT_FALSE(sequence_->SelectProfile(3).has_value());
+  EXPECT_FALSE(sequence_->Resume().has_value());
+  EXPECT_EQ(state_->currentProfile, 0);
+  EXPECT_EQ(sequence_->Waiting(), 2u);
+  sequence_->EndModal();
+  auto link = sequence_->Resume();
+  ASSERT_TRUE(link.has_value());
+  EXPECT_EQ(link->profile, 1);
+  ASSERT_EQ(sequence_->Finish(link->id, true), TransferBooking::Stored);
+  EXPECT_FALSE(sequence_->Resume().has_value());
+  EXPECT_EQ(state_->currentProfile, 3);
+  EXPECT_EQ(StoredIndex(), 1);
+}
+
+// A link switch is tried once per change of the program in front.
+TEST_F(Sequence, ForegroundChangesTryALinkSwitchOnce) {
+  MarkProfile(2, 22);
+  MarkProfile(0, 1);
+  struct Step {
+    const char16_t* program;
+    int linked;
+    bool starts;
+    bool written;
+  } steps[] = {
+      {u"notepad.exe", -1, false, false},
+      {u"game.exe", 2, true, false},   // refused
+      {u"game.exe", 2, false, false},  // same program: not tried again
+      {u"notepad.exe", -1, false, false},
+      {u"game.exe", 2, true, true},  // back in front: tried again
+      {u"game.exe", 2, false, false},
+  };
+  for (const Step& step : steps) {
+    auto order = sequence_->ForegroundChanged(step.program, step.linked);
+    ASSERT_EQ(order.has_value(), step.starts);
+    if (order) sequence_->Finish(order->id, step.written);
+  }
+  EXPECT_EQ(StoredIndex(), 2);
+}
+
+// The program ended while a transfer never finished: what the keyboard holds is unknown.
+// The next start writes the stored profile before any program function runs from it.
+TEST_F(Sequence, ExitDuringATransferMakesTheNextStartWriteTheStoredProfile) {
+  ASSERT_EQ(sequence_->Assign(kKeyA, ProgramFunctionCode(kOpenFile, kKeyA), u"C:\\applied.txt"),
+            AssignOutcome::Assigned);
+  ApplyNow();
+  ASSERT_EQ(sequence_->Assign(kKeyA, kCtrlC, u""), AssignOutcome::Assigned);
+  auto order = sequence_->Apply();
+  ASSERT_TRUE(order.has_value());
+  sequence_->AbandonTransfer(order->id);
+  EXPECT_FALSE(sequence_->KeyboardKnown());
+  EXPECT_FALSE(sequence_->Busy());
+  EXPECT_TRUE(profiles_->ReadKeyboardUnknown());
+
+  // The next run.
+  LoadStartupData(*state_, *profiles_);
+  FakeRunner runner;
+  ProfileSequence next(*state_, runner);
+  next.Start(StoredIndex());
+  EXPECT_FALSE(next.KeyboardKnown());
+  ASSERT_EQ(runner.started.size(), 1u);
+  EXPECT_FALSE(runner.started[0].showProgress);
+  EXPECT_EQ(runner.started[0].buffers->keyMap[kKeyA], ProgramFunctionCode(kOpenFile, kKeyA));
+  ASSERT_EQ(next.Finish(runner.started[0].id, true), TransferBooking::Stored);
+  EXPECT_TRUE(next.KeyboardKnown());
+  EXPECT_FALSE(profiles_->ReadKeyboardUnknown());
+
+  // A start after a clean end writes nothing.
+  FakeRunner quiet;
+  ProfileSequence clean(*state_, quiet);
+  clean.Start(StoredIndex());
+  EXPECT_TRUE(clean.KeyboardKnown());
+  EXPECT_TRUE(quiet.started.empty());
 }
 
 }  // namespace

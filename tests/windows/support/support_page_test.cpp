@@ -93,7 +93,7 @@ class SupportPage : public ::testing::Test {
     TheAppState().profileStore = nullptr;
     support_test::ResetPageHost();
     // Imports go through the profile sequence, as in the program.
-    sequence_ = std::make_unique<ProfileSequence>(TheAppState());
+    sequence_ = std::make_unique<ProfileSequence>(TheAppState(), runner_);
     TheAppState().sequence = sequence_.get();
   }
   void TearDown() override { TheAppState().sequence = nullptr; }
@@ -101,6 +101,10 @@ class SupportPage : public ::testing::Test {
 
   static CDlgSupport* page_;
   fs::path folder_;
+  // The page never starts a transfer itself; an import that waited may, through the sequence.
+  struct NoDevice final : TransferRunner {
+    bool Start(const TransferOrder&) override { return false; }
+  } runner_;
   std::unique_ptr<ProfileSequence> sequence_;
 };
 CDlgSupport* SupportPage::page_ = nullptr;
