@@ -80,9 +80,10 @@ class CXmlReader {
   static constexpr uint32_t kSegmentSize = 65536;
 
   // Limits of a document: a deeper nesting or more elements make it malformed. The
-  // language files need a few levels and a few hundred elements.
+  // language files need a few levels and a few hundred elements; with the document's own
+  // record the elements fill four whole segments at most.
   static constexpr uint32_t kMaxDepth = 256;
-  static constexpr uint32_t kMaxElements = 262144;
+  static constexpr uint32_t kMaxElements = 4 * kSegmentSize - 1;
 
   struct Position {
     uint32_t parent = 0;

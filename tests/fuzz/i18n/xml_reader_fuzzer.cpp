@@ -17,13 +17,17 @@ void Check(bool condition) {
 void CheckTable(const CXmlReader& reader) {
   const uint32_t count = reader.ElementCount();
   const std::size_t size = reader.Document().size();
+  Check(count <= CXmlReader::kMaxElements + 1);
   for (uint32_t i = 1; i < count; ++i) {
     const XmlElement& e = reader.Element(i);
-    Check(e.parent < count && e.firstChild < count && e.next < count && e.prev < count);
+    Check(e.parent < i && e.firstChild < count && e.next < count && e.prev < count);
     Check(e.start < size && std::size_t{e.start} + e.length <= size);
     Check(e.next != i && e.firstChild != i);
     if (e.next) Check(reader.Element(e.next).parent == e.parent);
     if (e.firstChild) Check(reader.Element(e.firstChild).parent == i);
+    // Levels count the parents, also after elements ended implicitly handed theirs on.
+    Check(e.Level() == (e.parent == 0 ? 0u : reader.Element(e.parent).Level() + 1));
+    Check(e.Level() < CXmlReader::kMaxDepth);
   }
 }
 

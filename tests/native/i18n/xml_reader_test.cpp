@@ -283,9 +283,9 @@ TEST(XmlReaderParse, HostileMarkup) {
        u"No start tag for end tag 'b' at offset 6", kDepth, kDepth},
       {"elements at the limit", u"<r>" + Repeat(u"<e/>", elements - 1) + u"</r>", true, u"", kElements, 0},
       {"elements beyond the limit", u"<r>" + Repeat(u"<e/>", elements) + u"</r>", false,
-       u"Element 'e' at offset 1048575 beyond the limit of 262144 elements", kElements, 1},
+       u"Element 'e' at offset 1048571 beyond the limit of 262143 elements", kElements, 1},
       {"elements beyond the limit at the top", Repeat(u"<e/>", elements + 1), false,
-       u"Element 'e' at offset 1048576 beyond the limit of 262144 elements", kElements, 0},
+       u"Element 'e' at offset 1048572 beyond the limit of 262143 elements", kElements, 0},
   };
   CXmlReader reader;
   for (const auto& c : cases) {
