@@ -203,7 +203,7 @@ int SaveCapturedImage(HBITMAP image) {
     dialog.nFilterIndex = typeIndex;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
-    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_EXPLORER;
+    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_EXPLORER;
     if (!::GetSaveFileNameW(&dialog)) return 0;
     typeIndex = dialog.nFilterIndex;
     const std::wstring chosen(file.data(), wcsnlen(file.data(), file.size()));

@@ -1,5 +1,7 @@
 #include "controls/bitmap_button.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr DWORD kButtonStyle = 0x5000000B;  // child, visible, owner-draw push button
@@ -177,10 +179,20 @@ void CGDIBitmapBtn::DrawItem(DRAWITEMSTRUCT* item) {
   placement.sideMargin = scale(placement.sideMargin);
   placement.pressShift = scale(placement.pressShift);
   // The shift follows the colour, so an owner giving hover the pressed colour gets it too.
-  const PixelRect at = CaptionRect({client.left, client.top, client.right, client.bottom}, extent.cy, placement,
-                                   colour == m_pressedColour);
+  const bool pressedLook = colour == m_pressedColour;
+  PixelRect at = CaptionRect({client.left, client.top, client.right, client.bottom}, extent.cy, placement, pressedLook);
+  UINT flags = 0x8130 | m_captionAlign;  // one line, cut with an ellipsis
+  if (m_captionWraps != 0) {
+    // Lines broken at words, as many as the button's height takes, centred as one block.
+    RECT measure{at.left, 0, at.right, 0};
+    flags = DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS | DT_EDITCONTROL | m_captionAlign;
+    ::DrawTextW(composeDC, caption_.c_str(), static_cast<int>(caption_.size()), &measure, flags | DT_CALCRECT);
+    const int lines = std::min<int>(measure.bottom - measure.top, client.bottom - client.top);
+    at = CaptionRect({client.left, client.top, client.right, client.bottom}, std::max<int>(lines, extent.cy), placement,
+                     pressedLook);
+  }
   RECT textRect{at.left, at.top, at.right, at.bottom};
-  ::DrawTextW(composeDC, caption_.c_str(), static_cast<int>(caption_.size()), &textRect, 0x8130 | m_captionAlign);
+  ::DrawTextW(composeDC, caption_.c_str(), static_cast<int>(caption_.size()), &textRect, flags);
   ::BitBlt(item->hDC, 0, 0, width, height, composeDC, 0, 0, SRCCOPY);
 }
 

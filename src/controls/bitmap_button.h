@@ -35,6 +35,8 @@ class CGDIBitmapBtn : public CButton {
   int m_ownCaptionRect = 0;
   RECT m_captionRect{};
   UINT m_captionAlign = DT_CENTER;
+  // Non-zero: a long caption is broken into lines that fill the button's height.
+  int m_captionWraps = 0;
   // The caption's font; nullptr: the variant's usual one.
   const FontRequest* m_captionFont = nullptr;
   int m_hover = 0;

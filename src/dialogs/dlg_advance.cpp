@@ -103,7 +103,7 @@ bool CDlgAdvance::Choose(int row, std::wstring& path) {
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrInitialDir = chooser.startFolder;
     dialog.lpstrDefExt = *chooser.defaultExtension != 0 ? chooser.defaultExtension : nullptr;
-    dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
     if (!::GetOpenFileNameW(&dialog)) return false;
     path = file.data();
     return !path.empty();

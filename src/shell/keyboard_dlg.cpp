@@ -186,6 +186,8 @@ void CKeyboardDlg::CreateControls() {
   status_.Create(scale.ToRECT(kStatusLine), this, 1904);
   status_.m_normalColour = status_.m_hoverColour = status_.m_pressedColour = RGB(196, 206, 218);
   status_.m_captionAlign = DT_LEFT;
+  // Why a key's function did not run takes more than a line.
+  status_.m_captionWraps = 1;
   status_.EnableWindow(false);
   linkedProgram_.m_normalColour = RGB(150, 162, 176);
   linkedProgram_.m_hoverColour = linkedProgram_.m_pressedColour = RGB(230, 236, 242);

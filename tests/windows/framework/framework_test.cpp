@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "framework/dialog.h"
 #include "framework/gdi.h"
 #include "framework/ob_list.h"
+#include "framework/own_messages.h"
 #include "window_test_support.h"
 
 namespace {
@@ -126,6 +128,76 @@ TEST(Window, ParentReflectsOwnerDrawToTheControl) {
   ::DestroyWindow(plain);
 }
 
+// Another program can write a window's properties and user data: neither leads to an object.
+TEST(Window, ObjectIsFoundWithoutAnythingOtherProgramsCanWrite) {
+  RecordingWnd window;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, L"own", WS_POPUP, RECT{0, 0, 50, 50}, nullptr, 0));
+  RecordingWnd stranger;
+  for (const wchar_t* name : {L"TavixFrameworkObject", L"Object"})
+    ::SetPropW(window.m_hWnd, name, reinterpret_cast<HANDLE>(&stranger));
+  ::SetWindowLongPtrW(window.m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&stranger));
+  EXPECT_EQ(CWnd::FromHandle(window.m_hWnd), &window);
+  EXPECT_EQ(window.SendMessage(kPing, 1), 2);
+  EXPECT_TRUE(stranger.seen.empty());
+  // A window nobody bound stays unknown whatever it carries.
+  HWND plain = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ::SetPropW(plain, L"TavixFrameworkObject", reinterpret_cast<HANDLE>(&stranger));
+  EXPECT_EQ(CWnd::FromHandle(plain), nullptr);
+  ::DestroyWindow(plain);
+}
+
+constexpr UINT kRequest = WM_APP + 7;
+
+class RequestWnd : public RecordingWnd {
+ protected:
+  bool IsOwnMessage(UINT message) const override { return message == kRequest; }
+};
+
+int Count(const std::vector<UINT>& seen, UINT message) {
+  return static_cast<int>(std::count(seen.begin(), seen.end(), message));
+}
+
+// A request is taken only as often as this process posted it; the same message from
+// anywhere else (posted or sent) does nothing.
+TEST(Window, RequestsActOnlyWhenThisProcessPostedThem) {
+  RequestWnd window;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, L"requests", WS_POPUP, RECT{0, 0, 50, 50}, nullptr, 0));
+  ::PostMessageW(window.m_hWnd, kRequest, 0, 0);
+  ::SendMessageW(window.m_hWnd, kRequest, 0, 0);
+  test::Pump();
+  EXPECT_EQ(Count(window.seen, kRequest), 0);
+
+  ASSERT_TRUE(PostOwnMessage(window.m_hWnd, kRequest, 5, 6));
+  ::PostMessageW(window.m_hWnd, kRequest, 5, 6);  // a forged copy: one of the two acts
+  ::PostMessageW(window.m_hWnd, kRequest, 5, 7);  // other parameters: never
+  test::Pump();
+  EXPECT_EQ(Count(window.seen, kRequest), 1);
+
+  SendOwnMessage(window.m_hWnd, kRequest, 1, 1);
+  EXPECT_EQ(Count(window.seen, kRequest), 2);
+  // Other private messages are not held back.
+  EXPECT_EQ(window.SendMessage(kPing, 1), 2);
+}
+
+// Owner-draw and colour requests reach only children of the window they are sent to.
+TEST(Window, OwnerDrawReachesOnlyTheReceiversChildren) {
+  test::HostWindow& host = test::SharedHost();
+  RecordingWnd ownChild;
+  ASSERT_TRUE(ownChild.CreateEx(0, L"BUTTON", L"", WS_CHILD | BS_OWNERDRAW, RECT{0, 0, 20, 20}, host.m_hWnd, 9));
+  RecordingWnd elsewhere;  // a control of this process, but not the host's
+  ASSERT_TRUE(elsewhere.CreateEx(0, L"BUTTON", L"", WS_POPUP | BS_OWNERDRAW, RECT{0, 0, 20, 20}, nullptr, 0));
+  RecordingWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, L"parent", WS_POPUP, RECT{0, 0, 50, 50}, nullptr, 0));
+  test::DrawControl(host.m_hWnd, elsewhere.m_hWnd, 0);
+  test::DrawControl(parent.m_hWnd, ownChild.m_hWnd, 0);
+  EXPECT_EQ(elsewhere.drawn, 0);
+  EXPECT_EQ(ownChild.drawn, 0);
+  test::DrawControl(host.m_hWnd, ownChild.m_hWnd, 0);
+  EXPECT_EQ(ownChild.drawn, 1);
+  // A request without its structure is refused, not read.
+  EXPECT_EQ(parent.SendMessage(WM_DRAWITEM, 0, 0), 0);
+}
+
 class TestDialog : public CDialog {
  public:
   explicit TestDialog(CWnd* parent = nullptr) : CDialog(IDD_PROGRESS, parent) {}
@@ -219,7 +291,7 @@ TEST(Menu, TrackedMenuAnswersItsOwnerDrawRequests) {
   // Outside tracking the requests are not taken.
   MEASUREITEMSTRUCT measure{};
   measure.CtlType = ODT_MENU;
-  EXPECT_FALSE(CMenu::ReflectMeasureItem(&measure));
+  EXPECT_FALSE(CMenu::ReflectMeasureItem(host.m_hWnd, &measure));
 }
 
 TEST(Gdi, ObjectsAreDeletedWithTheirWrapper) {
