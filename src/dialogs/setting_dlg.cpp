@@ -77,7 +77,7 @@ bool CSettingDlg::OnInitDialog() {
   SelectPage(kPageCombo);
   const AppState& state = TheAppState();
   currentFunction_ =
-      WideText(GetActionText(m_result.keyIndex, state.profile.keyMap, state.profile.auxiliary, MacroNameOf));
+      WideText(GetActionText(m_result.keyIndex, state.Screen().keyMap, state.Screen().auxiliary, MacroNameOf));
 
   g_keyFilterDialog = m_hWnd;
   keyFilter_ = ::SetWindowsHookExW(WH_MSGFILTER, &SwallowEnterAndSpace, nullptr, ::GetCurrentThreadId());

@@ -210,12 +210,12 @@ void CDlgSupport::ChooseImportFile() {
 bool CDlgSupport::ExportTo(const std::wstring& path) {
   AppState& state = TheAppState();
   auto backup = std::make_unique<BackupData>();
-  backup->keyMap = state.profile.keyMap;
-  backup->auxiliary = state.profile.auxiliary;
-  backup->macroUse = state.profile.macroUse;
-  backup->settings = state.profile.settings;
+  backup->keyMap = state.Screen().keyMap;
+  backup->auxiliary = state.Screen().auxiliary;
+  backup->macroUse = state.Screen().macroUse;
+  backup->settings = state.Screen().settings;
   backup->languageIndex = CurrentLanguageIndex();
-  backup->programLinks = state.programLinks;
+  backup->programLinks = state.Links();
   backup->reserved = *reserved_;
   if (SaveBackupFile(std::filesystem::path(path), *backup)) return true;
   ShowMessageBox(kExportFailedText);

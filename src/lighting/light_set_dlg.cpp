@@ -11,6 +11,7 @@
 #include "layout/lighting_page_layout.h"
 #include "lighting/component_text.h"
 #include "session/app_state.h"
+#include "session/profile_sequence.h"
 
 namespace {
 
@@ -45,7 +46,13 @@ int ComponentOfEdit(int editId) {
   return -1;
 }
 
-SettingsRecord& Settings() { return TheAppState().profile.settings; }
+SettingsRecord Settings() { return TheAppState().Screen().settings; }
+
+// Every change of the backlight is an edit of the profile on screen, made through the
+// profile sequence like every other.
+void StoreSettings(const SettingsRecord& settings) {
+  if (ProfileSequence* sequence = TheAppState().sequence) sequence->SetSettings(settings);
+}
 
 COLORREF ColourOfSettings(const SettingsRecord& settings) {
   return RGB(static_cast<BYTE>(settings.red), static_cast<BYTE>(settings.green), static_cast<BYTE>(settings.blue));
@@ -125,8 +132,9 @@ void CLightSetDlg::ApplyLanguage() {
 }
 
 void CLightSetDlg::Sync() {
-  SettingsRecord& settings = Settings();
+  SettingsRecord settings = Settings();
   LimitLightingFields(settings);
+  if (std::memcmp(&settings, &TheAppState().Screen().settings, sizeof settings) != 0) StoreSettings(settings);
   if (m_hWnd == nullptr) return;
   preview_.m_colour = ColourOfSettings(settings);
   RepaintPage();
@@ -135,7 +143,7 @@ void CLightSetDlg::Sync() {
 }
 
 void CLightSetDlg::ShowComponents() {
-  SettingsRecord& settings = Settings();
+  SettingsRecord settings = Settings();
   for (int i = 0; i < 3; ++i) {
     const int value = static_cast<int>(ComponentField(settings, i));
     Slider(i).SetPos(value);
@@ -166,23 +174,28 @@ void CLightSetDlg::OnSwatch(int index) {
   const Colour colour = kColourSwatches[static_cast<size_t>(index)].colour;
   preview_.m_colour = RGB(colour.red, colour.green, colour.blue);
   preview_.Invalidate(false);
-  SettingsRecord& settings = Settings();
+  SettingsRecord settings = Settings();
   settings.red = colour.red;
   settings.green = colour.green;
   settings.blue = colour.blue;
+  StoreSettings(settings);
   ShowComponents();
 }
 
 void CLightSetDlg::OnMode(int mode) {
   CheckMode(mode);
-  Settings().lightingMode = static_cast<uint32_t>(mode);
+  SettingsRecord settings = Settings();
+  settings.lightingMode = static_cast<uint32_t>(mode);
+  StoreSettings(settings);
 }
 
 void CLightSetDlg::OnSliderReleased(int value, int controlId) {
   const int component = ComponentOfSlider(controlId);
   if (component >= 0) {
     SetComponentText(component, value);
-    ComponentField(Settings(), component) = static_cast<uint32_t>(value);
+    SettingsRecord settings = Settings();
+    ComponentField(settings, component) = static_cast<uint32_t>(value);
+    StoreSettings(settings);
   }
   preview_.m_colour = ColourOfSettings(Settings());
   RepaintPage();
@@ -199,7 +212,8 @@ void CLightSetDlg::OnComponentTextChanged(int component) {
   std::wstring& previous = editTexts_[static_cast<size_t>(component)];
   const std::wstring text = buffer;
   if (!(text.size() > previous.size() && text.starts_with(previous))) {
-    typingBase_[static_cast<size_t>(component)] = ComponentField(Settings(), component);
+    SettingsRecord settings = Settings();
+    typingBase_[static_cast<size_t>(component)] = ComponentField(settings, component);
   }
   previous = text;
   const ComponentText typed = ReadComponentText(reinterpret_cast<const char16_t*>(buffer));
@@ -221,9 +235,11 @@ void CLightSetDlg::OnComponentTextChanged(int component) {
 }
 
 void CLightSetDlg::TakeComponent(int component, uint32_t value) {
-  ComponentField(Settings(), component) = value;
+  SettingsRecord settings = Settings();
+  ComponentField(settings, component) = value;
+  StoreSettings(settings);
   Slider(component).SetPos(static_cast<int>(value));
-  preview_.m_colour = ColourOfSettings(Settings());
+  preview_.m_colour = ColourOfSettings(settings);
   preview_.Invalidate(false);
 }
 
@@ -254,10 +270,11 @@ void CLightSetDlg::OnLeftButtonDown(POINT point) {
   CSelectObject select(pictureDC, normal_);
   const COLORREF picked = ::GetPixel(pictureDC, pickerPoint_.x, pickerPoint_.y);
   if (picked == CLR_INVALID) return;
-  SettingsRecord& settings = Settings();
+  SettingsRecord settings = Settings();
   settings.red = GetRValue(picked);
   settings.green = GetGValue(picked);
   settings.blue = GetBValue(picked);
+  StoreSettings(settings);
   preview_.m_colour = picked;
   RepaintPage();
   ShowComponents();

@@ -10,6 +10,7 @@ AppState& TheAppState() {
 void LoadStartupData(AppState& state, ProfileStore& store) {
   store.EnsureProfiles();
   store.SyncProfileFiles();
-  store.ReadCurrentProfile(state.currentProfile);
-  store.LoadProfile(state.currentProfile, state.profile);
+  store.ReadCurrentProfile(state.currentProfile_);
+  store.LoadProfile(state.currentProfile_, state.screen_);
+  store.ReadProgramLinks(state.links_);
 }

@@ -18,14 +18,14 @@ ProfileSequence::~ProfileSequence() = default;
 
 void ProfileSequence::Start(int storedProfile, bool keyboardKnown) {
   storedProfile_ = std::clamp(storedProfile, 0, kProfileCount - 1);
-  state_.currentProfile = storedProfile_;
-  *stored_ = state_.profile;
-  *keyboard_ = state_.profile;
-  storedLinks_ = state_.programLinks;
+  state_.currentProfile_ = storedProfile_;
+  *stored_ = state_.screen_;
+  *keyboard_ = state_.screen_;
+  storedLinks_ = state_.links_;
   auto scratch = std::make_unique<ProfileBuffers>();
   for (int p = 0; p < kProfileCount; ++p) {
     if (p == storedProfile_) {
-      storedTables_[p] = state_.profile.macroUse;
+      storedTables_[p] = state_.screen_.macroUse;
     } else if (state_.profileStore != nullptr) {
       state_.profileStore->LoadProfile(p, *scratch);
       storedTables_[p] = scratch->macroUse;
@@ -38,7 +38,7 @@ void ProfileSequence::Start(int storedProfile, bool keyboardKnown) {
   if (!keyboardKnown_) Launch(BeginTransfer(false, true));
 }
 
-int ProfileSequence::ScreenProfile() const { return state_.currentProfile; }
+int ProfileSequence::ScreenProfile() const { return state_.currentProfile_; }
 
 std::optional<uint32_t> ProfileSequence::RunningTransfer() const {
   if (!transfer_) return std::nullopt;
@@ -110,21 +110,21 @@ void ProfileSequence::AbandonTransfer(uint32_t id) {
 std::optional<TransferOrder> ProfileSequence::Run(Request& request) {
   switch (request.kind) {
     case Kind::SelectProfile:
-      if (request.profile != state_.currentProfile) LoadOntoScreen(request.profile);
+      if (request.profile != state_.currentProfile_) LoadOntoScreen(request.profile);
       return std::nullopt;
     case Kind::LinkSwitch:
       // The link's profile may have been written meanwhile.
       if (request.profile == storedProfile_ && keyboardKnown_) return std::nullopt;
       // The profile on screen: its unapplied edits stay there, the keyboard gets the
       // stored copy, as if the screen had not been touched.
-      if (request.profile == state_.currentProfile) return BeginTransfer(false, true);
+      if (request.profile == state_.currentProfile_) return BeginTransfer(false, true);
       LoadOntoScreen(request.profile);
       return BeginTransfer(false);
     case Kind::Apply:
       return BeginTransfer(true);
     case Kind::Restore: {
-      ResetProfile(state_.profile, state_.factoryKeyMap);
-      ProgramLink& link = state_.programLinks[static_cast<std::size_t>(state_.currentProfile)];
+      ResetProfile(state_.screen_, state_.factoryKeyMap);
+      ProgramLink& link = state_.links_[static_cast<std::size_t>(state_.currentProfile_)];
       // The link is cleared on screen; it is stored with the profile when the write succeeds.
       link.linkOn = 0;
       link.program.fill(0);
@@ -139,23 +139,23 @@ std::optional<TransferOrder> ProfileSequence::Run(Request& request) {
 }
 
 void ProfileSequence::LoadOntoScreen(int profile) {
-  if (state_.profileStore != nullptr) state_.profileStore->LoadProfile(profile, state_.profile);
-  state_.currentProfile = profile;
-  *stored_ = state_.profile;
-  storedTables_[profile] = state_.profile.macroUse;
+  if (state_.profileStore != nullptr) state_.profileStore->LoadProfile(profile, state_.screen_);
+  state_.currentProfile_ = profile;
+  *stored_ = state_.screen_;
+  storedTables_[profile] = state_.screen_.macroUse;
   // The edits of the profile left behind are dropped with it.
   RecountMacroUses();
 }
 
 void ProfileSequence::ImportNow(const ImportedConfiguration& configuration) {
-  ProfileBuffers& screen = state_.profile;
+  ProfileBuffers& screen = state_.screen_;
   screen.keyMap = configuration.keyMap;
   screen.auxiliary = configuration.auxiliary;
   screen.macroUse = configuration.macroUse;
   screen.settings = configuration.settings;
   // A backup may name macros this system does not have.
   if (state_.macroStore != nullptr) DropMissingMacros(screen.macroUse, *state_.macroStore);
-  state_.programLinks = configuration.programLinks;
+  state_.links_ = configuration.programLinks;
   StoreLinks();
   RecountMacroUses();
 }
@@ -164,10 +164,10 @@ std::optional<TransferOrder> ProfileSequence::BeginTransfer(bool showProgress, b
   auto transfer = std::make_unique<Transfer>();
   transfer->id = nextTransfer_++;
   if (nextTransfer_ == 0) nextTransfer_ = 1;
-  transfer->profile = state_.currentProfile;
+  transfer->profile = state_.currentProfile_;
   transfer->storedCopy = storedCopy;
-  transfer->sent = std::make_shared<ProfileBuffers>(storedCopy ? *stored_ : state_.profile);
-  transfer->keyMapAtStart = state_.profile.keyMap;
+  transfer->sent = std::make_shared<ProfileBuffers>(storedCopy ? *stored_ : state_.screen_);
+  transfer->keyMapAtStart = state_.screen_.keyMap;
   TransferOrder order{transfer->id, transfer->profile, showProgress, transfer->sent};
   transfer_ = std::move(transfer);
   return order;
@@ -180,13 +180,13 @@ TransferBooking ProfileSequence::Finish(uint32_t id, bool written) {
   ProfileBuffers& sent = *transfer->sent;
   ProfileStore* store = state_.profileStore;
   // Nothing loads another profile while a transfer runs, so the screen still shows its profile.
-  const bool onScreen = profile == state_.currentProfile;
+  const bool onScreen = profile == state_.currentProfile_;
 
   if (!written) {
     // A stored copy carried none of the screen's edits: the screen stays as it is.
     if (onScreen && !transfer->storedCopy) {
-      state_.profile = *stored_;
-      state_.programLinks[static_cast<std::size_t>(profile)] = storedLinks_[static_cast<std::size_t>(profile)];
+      state_.screen_ = *stored_;
+      state_.links_[static_cast<std::size_t>(profile)] = storedLinks_[static_cast<std::size_t>(profile)];
     }
     RecountMacroUses();
     if (store != nullptr) store->WriteProfileFiles(-1);
@@ -210,9 +210,9 @@ TransferBooking ProfileSequence::Finish(uint32_t id, bool written) {
     // gave them (macro keys point at their slots); later edits stay unapplied.
     for (int p = 0; p < kKeyPositionCount; ++p) {
       const auto i = static_cast<std::size_t>(p);
-      if (state_.profile.keyMap[i] == transfer->keyMapAtStart[i]) state_.profile.keyMap[i] = sent.keyMap[i];
+      if (state_.screen_.keyMap[i] == transfer->keyMapAtStart[i]) state_.screen_.keyMap[i] = sent.keyMap[i];
     }
-    storedLinks_[static_cast<std::size_t>(profile)] = state_.programLinks[static_cast<std::size_t>(profile)];
+    storedLinks_[static_cast<std::size_t>(profile)] = state_.links_[static_cast<std::size_t>(profile)];
   }
   if (store != nullptr) {
     store->WriteCurrentProfile(profile);
@@ -226,13 +226,26 @@ TransferBooking ProfileSequence::Finish(uint32_t id, bool written) {
 
 AssignOutcome ProfileSequence::Assign(int position, uint32_t code, std::u16string_view text) {
   if (state_.macroStore == nullptr) return AssignOutcome::MacroMissing;
-  const AssignOutcome outcome = AssignKeyFunction(state_.profile, position, code, text, *state_.macroStore);
+  const AssignOutcome outcome = AssignKeyFunction(state_.screen_, position, code, text, *state_.macroStore);
   if (outcome == AssignOutcome::Assigned) RecountMacroUses();
   return outcome;
 }
 
+void ProfileSequence::SetSettings(const SettingsRecord& settings) { state_.screen_.settings = settings; }
+
+void ProfileSequence::SetProfileText(std::u16string_view text) {
+  WriteTextField(state_.screen_.settings.profileText, text);
+}
+
+bool ProfileSequence::SetLink(bool on, std::u16string_view program) {
+  ProgramLink& link = state_.links_[static_cast<std::size_t>(state_.currentProfile_)];
+  link.linkOn = on ? 1 : 0;
+  WriteTextField(link.program, program);
+  return StoreLinks();
+}
+
 bool ProfileSequence::StoreLinks() {
-  storedLinks_ = state_.programLinks;
+  storedLinks_ = state_.links_;
   return state_.profileStore == nullptr || state_.profileStore->WriteProgramLinks(storedLinks_);
 }
 
@@ -240,7 +253,7 @@ bool ProfileSequence::DeleteMacro(uint32_t id) {
   MacroStore* macros = state_.macroStore;
   if (macros == nullptr || id == 0) return false;
   if (!macros->Delete(id)) return false;
-  FreeMacroUses(state_.profile.macroUse, id);
+  FreeMacroUses(state_.screen_.macroUse, id);
   FreeMacroUses(stored_->macroUse, id);
   if (ProfileStore* store = state_.profileStore) {
     auto scratch = std::make_unique<ProfileBuffers>();
@@ -268,7 +281,7 @@ void ProfileSequence::RecountMacroUses() {
   std::array<const MacroUseTable*, kProfileCount> tables{};
   for (int p = 0; p < kProfileCount; ++p) {
     tables[static_cast<std::size_t>(p)] =
-        p == state_.currentProfile ? &state_.profile.macroUse : &storedTables_[static_cast<std::size_t>(p)];
+        p == state_.currentProfile_ ? &state_.screen_.macroUse : &storedTables_[static_cast<std::size_t>(p)];
   }
   StoreMacroUseCounts(*state_.macroStore, tables);
 }

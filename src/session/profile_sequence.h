@@ -119,8 +119,10 @@ class ProfileSequence {
 
   // Edits of the profile on screen.
   AssignOutcome Assign(int position, uint32_t code, std::u16string_view text);
-  // The link table was edited: links are stored as soon as they change.
-  bool StoreLinks();
+  void SetSettings(const SettingsRecord& settings);
+  void SetProfileText(std::u16string_view text);
+  // The link of the profile on screen; links are stored as soon as they change.
+  bool SetLink(bool on, std::u16string_view program);
   // Deletes a macro from the store and frees its entries in every profile. False when the
   // store could not delete it; then nothing changed.
   bool DeleteMacro(uint32_t id);
@@ -150,6 +152,7 @@ class ProfileSequence {
   // Hands a transfer to the runner; one it cannot start is booked as refused.
   std::optional<TransferOrder> Launch(std::optional<TransferOrder> order);
   void LoadOntoScreen(int profile);
+  bool StoreLinks();
   void ImportNow(const ImportedConfiguration& configuration);
 
   AppState& state_;

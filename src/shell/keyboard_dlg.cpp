@@ -122,11 +122,8 @@ bool CKeyboardDlg::OnInitDialog() {
   brush_.Attach(::CreateSolidBrush(kFieldBackColour));
   LoadSkins();
 
-  int stored = state.currentProfile;
-  if (state.profileStore != nullptr) {
-    state.profileStore->ReadProgramLinks(state.programLinks);
-    state.profileStore->ReadCurrentProfile(stored);
-  }
+  int stored = state.CurrentProfile();
+  if (state.profileStore != nullptr) state.profileStore->ReadCurrentProfile(stored);
   CUSBDriver& driver = runner_->Driver();
   driver.StartEventReader(m_hWnd);
   driver.OpenHidHandle();
@@ -136,7 +133,7 @@ bool CKeyboardDlg::OnInitDialog() {
     driver.SendStartupCode(0);
   }
   runner_->beforeProgress = [this] {
-    MarkProfile(TheAppState().currentProfile);
+    MarkProfile(TheAppState().CurrentProfile());
     lighting_.Sync();
     Refresh();
   };
@@ -156,7 +153,7 @@ bool CKeyboardDlg::OnInitDialog() {
   }
 
   CreateControls();
-  MarkProfile(state.currentProfile);
+  MarkProfile(state.CurrentProfile());
   ApplyLanguage();  // captions, hints and the first refresh
   lighting_.Sync();
   return false;
@@ -252,9 +249,9 @@ void CKeyboardDlg::ApplyLanguage() {
 void CKeyboardDlg::UpdateKeyButton(CWnd& button, int position) {
   const AppState& state = TheAppState();
   const auto index = static_cast<std::size_t>(position);
-  const bool changed = state.profile.keyMap[index] != state.factoryKeyMap[index];
+  const bool changed = state.Screen().keyMap[index] != state.factoryKeyMap[index];
   const std::wstring hint =
-      changed ? Wide(GetActionText(position, state.profile.keyMap, state.profile.auxiliary, MacroName)) : L"";
+      changed ? Wide(GetActionText(position, state.Screen().keyMap, state.Screen().auxiliary, MacroName)) : L"";
   if (auto* key = dynamic_cast<CGDIBitmapBtn*>(&button)) {
     key->SetCheck(changed ? 1 : 0);
     key->SetToolTipText(hint.c_str(), true);
@@ -275,14 +272,14 @@ void CKeyboardDlg::Refresh() {
   } else {
     lighting_.Sync();
   }
-  const ProgramLink& link = state.programLinks[static_cast<std::size_t>(state.currentProfile)];
+  const ProgramLink& link = state.Links()[static_cast<std::size_t>(state.CurrentProfile())];
   programLink_.SetCheck(link.linkOn != 0 ? 1 : 0);
   linkedProgram_.ShowWindow(programLink_.m_selected != 0 && tab_ != kMacroTab && tab_ != kSupportTab ? SW_SHOWNA
                                                                                                       : SW_HIDE);
   const std::wstring program = Wide(FileNamePart(ReadTextField(link.program)));
   linkedProgram_.SetCaption(program.c_str(), 0, 0);
   linkedProgram_.SetToolTipText(program.c_str(), true);
-  profileText_.SetWindowText(Wide(ReadTextField(state.profile.settings.profileText)).c_str());
+  profileText_.SetWindowText(Wide(ReadTextField(state.Screen().settings.profileText)).c_str());
 }
 
 void CKeyboardDlg::EnsurePage(MainTab tab) {
@@ -340,7 +337,7 @@ void CKeyboardDlg::SelectProfile(int profile) {
 
 void CKeyboardDlg::FollowSequence() {
   if (m_hWnd == nullptr || destroyed_ || !sequence_) return;
-  MarkProfile(TheAppState().currentProfile);
+  MarkProfile(TheAppState().CurrentProfile());
   lighting_.Sync();
   Refresh();
   for (int unstarted = sequence_->TakeUnstarted(); unstarted > 0; --unstarted) ShowRefused();
@@ -400,12 +397,8 @@ void CKeyboardDlg::UpdateKeyButtons(int position) {
 }
 
 void CKeyboardDlg::OnProgramLinkClicked() {
-  AppState& state = TheAppState();
   programLink_.SetCheck(programLink_.m_selected != 0 ? 0 : 1);
-  ProgramLink& link = state.programLinks[static_cast<std::size_t>(state.currentProfile)];
-  link.linkOn = programLink_.m_selected != 0 ? 1 : 0;
-  WriteTextField(link.program, U16(linkedProgram_.Caption()));
-  sequence_->StoreLinks();
+  sequence_->SetLink(programLink_.m_selected != 0, U16(linkedProgram_.Caption()));
   linkedProgram_.ShowWindow(programLink_.m_selected != 0 ? SW_SHOWNA : SW_HIDE);
 }
 
@@ -421,17 +414,16 @@ void CKeyboardDlg::OnLinkedProgramClicked() {
   dialog.lpstrInitialDir = L"c:\\Program Files";
   dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_EXPLORER;
   if (!::GetOpenFileNameW(&dialog)) return;
-  AppState& state = TheAppState();
+  const AppState& state = TheAppState();
   const std::u16string path = U16(file);
   const std::u16string name(FileNamePart(path));
-  if (!name.empty() && IsProgramAlreadyLinked(state.programLinks, name)) {
+  if (!name.empty() && IsProgramAlreadyLinked(state.Links(), name)) {
     ShowMessageBox(Text(StringId::str_relate_prompt).c_str());
     return;
   }
-  WriteTextField(state.programLinks[static_cast<std::size_t>(state.currentProfile)].program, path);
+  sequence_->SetLink(state.Links()[static_cast<std::size_t>(state.CurrentProfile())].linkOn != 0, path);
   linkedProgram_.SetCaption(Wide(name).c_str(), 0, 0);
   linkedProgram_.SetToolTipText(Wide(name).c_str(), true);
-  sequence_->StoreLinks();
 }
 
 void CKeyboardDlg::OnLanguageClicked() {
@@ -454,7 +446,7 @@ void CKeyboardDlg::OnLanguageChosen(WPARAM wParam, LPARAM lParam) {
 }
 
 void CKeyboardDlg::RequestApply() {
-  WriteTextField(TheAppState().profile.settings.profileText, U16(profileText_.GetWindowText()));
+  sequence_->SetProfileText(U16(profileText_.GetWindowText()));
   (void)sequence_->Apply();
   FollowSequence();
 }
@@ -512,9 +504,9 @@ void CKeyboardDlg::OnProgramFunction(uint32_t eventWord) {
 
 void CKeyboardDlg::OnProgramLinkTimer(HWND foreground) {
   AppState& state = TheAppState();
-  if (DeviceRemoved() || !AnyLinkOn(state.programLinks)) return;
+  if (DeviceRemoved() || !AnyLinkOn(state.Links())) return;
   const std::u16string name = U16(ForegroundProgramName(foreground != nullptr ? foreground : ::GetForegroundWindow()));
-  (void)sequence_->ForegroundChanged(name, LinkedProfileFor(state.programLinks, name, sequence_->StoredProfile()));
+  (void)sequence_->ForegroundChanged(name, LinkedProfileFor(state.Links(), name, sequence_->StoredProfile()));
   FollowSequence();
 }
 
@@ -545,7 +537,7 @@ void CKeyboardDlg::OnChannelRetryTimer() {
 bool CKeyboardDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) == EN_CHANGE && lParam != 0 && reinterpret_cast<HWND>(lParam) == profileText_.m_hWnd) {
     // Typed text is an edit of the profile on screen: a tab or language change keeps it.
-    WriteTextField(TheAppState().profile.settings.profileText, U16(profileText_.GetWindowText()));
+    sequence_->SetProfileText(U16(profileText_.GetWindowText()));
     return true;
   }
   if (HIWORD(wParam) != BN_CLICKED || lParam == 0) return false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../../common/app_state_access.h"
+
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -73,7 +75,7 @@ class Sequence : public ::testing::Test {
     const auto record = macros_.Read(id);
     return record ? (*record)[kMacroUseCountOffset] : -1;
   }
-  ProfileBuffers& Screen() { return state_->profile; }
+  ProfileBuffers& Screen() { return AppStateTestAccess::Screen(*state_); }
   std::unique_ptr<ProfileBuffers> Stored(int profile) {
     auto buffers = std::make_unique<ProfileBuffers>();
     profiles_->LoadProfile(profile, *buffers);
@@ -134,13 +136,13 @@ TEST_F(Sequence, RefusedApplyPutsBackEverythingTheEditsChanged) {
   EXPECT_EQ(UseCount(kMacroM), 0);  // the edit on screen counts until it is dropped
   Screen().settings.red = 3;
   WriteTextField(Screen().settings.profileText, u"typed");
-  state_->programLinks[0].linkOn = 1;
-  WriteTextField(state_->programLinks[0].program, u"C:\\game.exe");
+  AppStateTestAccess::Links(*state_)[0].linkOn = 1;
+  WriteTextField(AppStateTestAccess::Links(*state_)[0].program, u"C:\\game.exe");
   // The link was changed on screen and never stored: the stored one comes back.
   ASSERT_EQ(Answer(sequence_->Apply(), false), TransferBooking::Refused);
 
   EXPECT_EQ(std::memcmp(&Screen(), applied.get(), sizeof(ProfileBuffers)), 0);
-  EXPECT_EQ(state_->programLinks[0].linkOn, 0u);
+  EXPECT_EQ(AppStateTestAccess::Links(*state_)[0].linkOn, 0u);
   EXPECT_EQ(UseCount(kMacroM), 1);
   EXPECT_EQ(sequence_->StoredProfile(), 0);
 
@@ -171,12 +173,12 @@ TEST_F(Sequence, RequestsDuringATransferWaitAndTheAnswerIsBookedToItsProfile) {
   } cases[] = {
       {"profile click", [&] { EXPECT_FALSE(sequence_->SelectProfile(2).has_value()); },
        [&] {
-         EXPECT_EQ(state_->currentProfile, 2);
+         EXPECT_EQ(AppStateTestAccess::CurrentProfile(*state_), 2);
          EXPECT_EQ(Screen().settings.red, 22u);
        }},
       {"program link", [&] { EXPECT_FALSE(sequence_->SwitchForLink(3).has_value()); },
        [&] {
-         EXPECT_EQ(state_->currentProfile, 3);
+         EXPECT_EQ(AppStateTestAccess::CurrentProfile(*state_), 3);
          ASSERT_TRUE(sequence_->Busy());  // its own transfer, without progress
          ASSERT_EQ(sequence_->Finish(*sequence_->RunningTransfer(), true), TransferBooking::Stored);
          EXPECT_EQ(StoredIndex(), 3);
@@ -204,7 +206,7 @@ TEST_F(Sequence, RequestsDuringATransferWaitAndTheAnswerIsBookedToItsProfile) {
     EXPECT_EQ(order->profile, 0);
     c.request();
     // The transfer's own copy and the screen stay on profile 0 while it runs.
-    EXPECT_EQ(state_->currentProfile, 0);
+    EXPECT_EQ(AppStateTestAccess::CurrentProfile(*state_), 0);
     EXPECT_EQ(Screen().settings.red, 100u);
     EXPECT_EQ(order->buffers->settings.red, 100u);
     EXPECT_EQ(sequence_->Waiting(), 1u);
@@ -243,7 +245,7 @@ TEST_F(Sequence, ModalWindowHoldsALinkSwitchUntilItCloses) {
   EXPECT_FALSE(sequence_->SwitchForLink(1).has_value());
   EXPECT_FALSE(sequence_->SwitchForLink(1).has_value());  // only the latest switch waits
   EXPECT_EQ(sequence_->Waiting(), 1u);
-  EXPECT_EQ(state_->currentProfile, 0);
+  EXPECT_EQ(AppStateTestAccess::CurrentProfile(*state_), 0);
   EXPECT_EQ(Screen().settings.red, 50u);
   EXPECT_FALSE(sequence_->Resume().has_value());
 
@@ -254,7 +256,7 @@ TEST_F(Sequence, ModalWindowHoldsALinkSwitchUntilItCloses) {
   EXPECT_EQ(order->profile, 1);
   EXPECT_EQ(order->buffers->settings.red, 11u);
   EXPECT_EQ(sequence_->Finish(order->id, false), TransferBooking::Refused);
-  EXPECT_EQ(state_->currentProfile, 1);
+  EXPECT_EQ(AppStateTestAccess::CurrentProfile(*state_), 1);
   EXPECT_EQ(StoredIndex(), 0);
   EXPECT_EQ(sequence_->StoredProfile(), 0);
   EXPECT_EQ(sequence_->Waiting(), 0u);
@@ -442,12 +444,12 @@ TEST_F(Sequence, LinkSwitchDuringTheOpenDialogThenImportLeavesNothingStuck) {
   ASSERT_EQ(sequence_->Finish(order->id, true), TransferBooking::Stored);
   EXPECT_FALSE(sequence_->Resume().has_value());
   EXPECT_EQ(Screen().keyMap[kKeyB], kCtrlC);
-  EXPECT_EQ(state_->currentProfile, 2);
+  EXPECT_EQ(AppStateTestAccess::CurrentProfile(*state_), 2);
   // Apply, profile clicks, restore and import work again.
   ApplyNow();
   EXPECT_EQ(Stored(2)->keyMap[kKeyB], kCtrlC);
   EXPECT_FALSE(sequence_->SelectProfile(0).has_value());
-  EXPECT_EQ(state_->currentProfile, 0);
+  EXPECT_EQ(AppStateTestAccess::CurrentProfile(*state_), 0);
 }
 
 // The progress window cannot open: the transfer is booked as refused, the user is told
@@ -464,7 +466,7 @@ TEST_F(Sequence, ATransferThatCannotStartIsBookedAsRefused) {
   EXPECT_EQ(sequence_->Finish(order->id, true), TransferBooking::Stale);
   runner_.accept = true;
   EXPECT_FALSE(sequence_->SelectProfile(3).has_value());
-  EXPECT_EQ(state_->currentProfile, 3);
+  EXPECT_EQ(AppStateTestAccess::CurrentProfile(*state_), 3);
   ApplyNow();
   EXPECT_EQ(StoredIndex(), 3);
 }
@@ -483,7 +485,7 @@ TEST_F(Sequence, ABoxCountsAsModalUntilItIsClosed) {
   EXPECT_FALSE(sequence_->SwitchForLink(1).has_value());
   EXPECT_FALSE(sequence_->SelectProfile(3).has_value());
   EXPECT_FALSE(sequence_->Resume().has_value());
-  EXPECT_EQ(state_->currentProfile, 0);
+  EXPECT_EQ(AppStateTestAccess::CurrentProfile(*state_), 0);
   EXPECT_EQ(sequence_->Waiting(), 2u);
   sequence_->EndModal();
   auto link = sequence_->Resume();
@@ -491,7 +493,7 @@ TEST_F(Sequence, ABoxCountsAsModalUntilItIsClosed) {
   EXPECT_EQ(link->profile, 1);
   ASSERT_EQ(sequence_->Finish(link->id, true), TransferBooking::Stored);
   EXPECT_FALSE(sequence_->Resume().has_value());
-  EXPECT_EQ(state_->currentProfile, 3);
+  EXPECT_EQ(AppStateTestAccess::CurrentProfile(*state_), 3);
   EXPECT_EQ(StoredIndex(), 1);
 }
 

@@ -3,6 +3,8 @@
 // device channel to the simulated keyboard.
 #include <gtest/gtest.h>
 
+#include "../../common/app_state_access.h"
+
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "model/memory_registry.h"
 #include "model/profile_store.h"
 #include "session/app_state.h"
+#include "session/profile_sequence.h"
 #include "simulated_keyboard.h"
 #include "window_test_support.h"
 
@@ -81,13 +84,19 @@ struct PageOnScreen {
     SetText(StringId::str_light_quickbreath, u"Quick breathing");
     SetText(StringId::str_light_apm, u"Reacts to typing");
     SetText(StringId::str_light_circulation, u"Colour cycle");
-    TheAppState().profile.settings = DefaultSettingsRecord();
+    AppStateTestAccess::Screen(TheAppState()).settings = DefaultSettingsRecord();
+    // The page's edits reach the screen through the profile sequence, as in the program.
+    TheAppState().sequence = &sequence;
     page.SetPictureFolder(kProgramFolder);
     created = page.CreatePage(&keyboardPage);
     page.ShowWindow(SW_SHOW);
     ::SetForegroundWindow(main);
     test::PumpFor(200);
   }
+  struct NoDevice final : TransferRunner {
+    bool Start(const TransferOrder&) override { return false; }
+  } runner;
+  ProfileSequence sequence{TheAppState(), runner};
   MainWindowStandIn main;
   KeyboardPageStandIn keyboardPage{main};
   CLightSetDlg page;
@@ -231,7 +240,7 @@ class LightSetDlgTest : public ::testing::Test {
 
   PageOnScreen& screen_ = Screen();
   CLightSetDlg& page_ = screen_.page;
-  SettingsRecord& settings_ = TheAppState().profile.settings;
+  SettingsRecord& settings_ = AppStateTestAccess::Screen(TheAppState()).settings;
 };
 
 TEST_F(LightSetDlgTest, SwatchClickShowsItsColourEverywhereAndApplySendsIt) {
@@ -427,7 +436,7 @@ TEST_F(LightSetDlgTest, FreshInstallKeepsTheDefaultBacklight) {
   ProfileStore store(registry, folder, factory);
   store.EnsureProfiles();
   store.SyncProfileFiles();
-  store.LoadProfile(0, TheAppState().profile);
+  store.LoadProfile(0, AppStateTestAccess::Screen(TheAppState()));
   page_.Sync();
   ExpectShown(199, 47, 229);
   EXPECT_EQ(CheckedModes(), std::vector<int>{2});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../../common/app_state_access.h"
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -91,7 +93,7 @@ class SettingDialog : public testing::Test {
     SetText(StringId::str_OK, u"OK");
     AppState& state = TheAppState();
     state.factoryKeyMap = BuildFactoryKeyMap();
-    state.profile.keyMap = state.factoryKeyMap;
+    AppStateTestAccess::Screen(state).keyMap = state.factoryKeyMap;
     state.macroStore = &store_;
     TakeHookLog();
   }
@@ -301,7 +303,7 @@ TEST_F(SettingDialog, DisableHidesThePagesAndGivesFifteen) {
 }
 
 TEST_F(SettingDialog, RestoreGivesTheFactoryCode) {
-  TheAppState().profile.keyMap[kKeyA] = 0x00060100;
+  AppStateTestAccess::Screen(TheAppState()).keyMap[kKeyA] = 0x00060100;
   uint32_t code = 0;
   std::u16string text = u"old";
   g_steps = {[](CSettingDlg& d) {

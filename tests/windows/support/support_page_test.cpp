@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../../common/app_state_access.h"
+
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -28,23 +30,23 @@ using support_test::WhenWindowOpens;
 // Fills every area of the process state with values derived from a seed.
 void FillState(uint32_t seed) {
   AppState& state = TheAppState();
-  for (std::size_t i = 0; i < state.profile.keyMap.size(); ++i)
-    state.profile.keyMap[i] = seed * 0x01000000u + static_cast<uint32_t>(i);
-  for (std::size_t k = 0; k < state.profile.auxiliary.size(); ++k) {
-    WriteTextField(state.profile.auxiliary[k].text,
+  for (std::size_t i = 0; i < AppStateTestAccess::Screen(state).keyMap.size(); ++i)
+    AppStateTestAccess::Screen(state).keyMap[i] = seed * 0x01000000u + static_cast<uint32_t>(i);
+  for (std::size_t k = 0; k < AppStateTestAccess::Screen(state).auxiliary.size(); ++k) {
+    WriteTextField(AppStateTestAccess::Screen(state).auxiliary[k].text,
                    u"C:\\Tools\\key" + std::u16string(1, static_cast<char16_t>(u'A' + (k + seed) % 26)) + u".exe");
   }
-  for (std::size_t m = 0; m < state.profile.macroUse.size(); ++m)
-    state.profile.macroUse[m] = {seed * 100 + static_cast<uint32_t>(m), static_cast<int32_t>(m % 3)};
-  state.profile.settings = DefaultSettingsRecord();
-  WriteTextField(state.profile.settings.profileText, u"Profile " + std::u16string(1, static_cast<char16_t>(u'0' + seed)));
-  state.profile.settings.red = seed * 10;
-  state.profile.settings.green = 47;
-  state.profile.settings.blue = 229 - seed;
-  state.profile.settings.lightingMode = seed % 5;
-  for (std::size_t p = 0; p < state.programLinks.size(); ++p) {
-    state.programLinks[p].linkOn = (p + seed) % 2;
-    WriteTextField(state.programLinks[p].program,
+  for (std::size_t m = 0; m < AppStateTestAccess::Screen(state).macroUse.size(); ++m)
+    AppStateTestAccess::Screen(state).macroUse[m] = {seed * 100 + static_cast<uint32_t>(m), static_cast<int32_t>(m % 3)};
+  AppStateTestAccess::Screen(state).settings = DefaultSettingsRecord();
+  WriteTextField(AppStateTestAccess::Screen(state).settings.profileText, u"Profile " + std::u16string(1, static_cast<char16_t>(u'0' + seed)));
+  AppStateTestAccess::Screen(state).settings.red = seed * 10;
+  AppStateTestAccess::Screen(state).settings.green = 47;
+  AppStateTestAccess::Screen(state).settings.blue = 229 - seed;
+  AppStateTestAccess::Screen(state).settings.lightingMode = seed % 5;
+  for (std::size_t p = 0; p < AppStateTestAccess::Links(state).size(); ++p) {
+    AppStateTestAccess::Links(state)[p].linkOn = (p + seed) % 2;
+    WriteTextField(AppStateTestAccess::Links(state)[p].program,
                    u"C:\\Games\\g" + std::u16string(1, static_cast<char16_t>(u'0' + seed)) + u".exe");
   }
 }
@@ -57,11 +59,11 @@ std::vector<uint8_t> StateBytes() {
     const auto* p = static_cast<const uint8_t*>(data);
     bytes.insert(bytes.end(), p, p + size);
   };
-  add(&state.profile.keyMap, sizeof state.profile.keyMap);
-  add(&state.profile.auxiliary, sizeof state.profile.auxiliary);
-  add(&state.programLinks, sizeof state.programLinks);
-  add(&state.profile.macroUse, sizeof state.profile.macroUse);
-  add(&state.profile.settings, sizeof state.profile.settings);
+  add(&state.Screen().keyMap, sizeof state.Screen().keyMap);
+  add(&state.Screen().auxiliary, sizeof state.Screen().auxiliary);
+  add(&state.Links(), sizeof state.Links());
+  add(&state.Screen().macroUse, sizeof state.Screen().macroUse);
+  add(&state.Screen().settings, sizeof state.Screen().settings);
   return bytes;
 }
 
@@ -236,12 +238,12 @@ TEST_F(SupportPage, ExportWritesTheWholeFileOverAnOldOne) {
   EXPECT_FALSE(fs::exists(folder_ / "mine.cfg.tmp"));
   auto expected = std::make_unique<BackupData>();
   const AppState& state = TheAppState();
-  expected->keyMap = state.profile.keyMap;
-  expected->auxiliary = state.profile.auxiliary;
+  expected->keyMap = AppStateTestAccess::Screen(state).keyMap;
+  expected->auxiliary = AppStateTestAccess::Screen(state).auxiliary;
   expected->languageIndex = 5;
-  expected->programLinks = state.programLinks;
-  expected->macroUse = state.profile.macroUse;
-  expected->settings = state.profile.settings;
+  expected->programLinks = AppStateTestAccess::Links(state);
+  expected->macroUse = AppStateTestAccess::Screen(state).macroUse;
+  expected->settings = AppStateTestAccess::Screen(state).settings;
   expected->reserved = page_->ReservedBlock();
   EXPECT_TRUE(bytes == BuildBackupFile(*expected));
 }
@@ -320,7 +322,7 @@ TEST_F(SupportPage, ImportRestoresEveryAreaAndTellsTheKeyboardPage) {
   EXPECT_EQ(page_->ReservedBlock()[kBackupReservedSize - 1], 0xA5);
   ProgramLinkTable stored{};
   ASSERT_TRUE(store.ReadProgramLinks(stored));
-  EXPECT_EQ(std::memcmp(&stored, &TheAppState().programLinks, sizeof stored), 0);
+  EXPECT_EQ(std::memcmp(&stored, &AppStateTestAccess::Links(TheAppState()), sizeof stored), 0);
   // The keyboard page switches to the backup's language, then shows the new data.
   const auto language = PageHost().Take(0x401);
   ASSERT_EQ(language.size(), 1u);
@@ -377,8 +379,8 @@ TEST_F(SupportPage, AnUnterminatedLinkTextIsCutAtItsField) {
   }
   WriteBytes(file, bytes);
   ASSERT_TRUE(page_->ImportFrom(file.wstring()));
-  EXPECT_EQ(ReadTextField(TheAppState().programLinks[1].program), std::u16string(259, u'Q'));
-  EXPECT_EQ(TheAppState().programLinks[2].linkOn, (2u + 5u) % 2);
+  EXPECT_EQ(ReadTextField(AppStateTestAccess::Links(TheAppState())[1].program), std::u16string(259, u'Q'));
+  EXPECT_EQ(AppStateTestAccess::Links(TheAppState())[2].linkOn, (2u + 5u) % 2);
 }
 
 TEST_F(SupportPage, WebAddressComesFromTheSettingsFile) {
