@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <taskschd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,9 +21,12 @@
 #include <utility>
 #include <vector>
 
+#include "kvdrvx_control.h"
+
 // The setup program in a Wine prefix of its own, used as a user or an administrator's
 // script uses it: silent install, the installed program started and ended, a reinstall
-// over the running program, and uninstalling with and without the user's data.
+// over the running program, and uninstalling with and without the user's data; an install
+// outside Program Files, and the protection setup gives it.
 // The setup's path comes in TAVIX_SETUP; its staged files lie beside it in stage/.
 namespace {
 
@@ -157,7 +164,12 @@ DWORD RunAndWait(std::wstring commandLine, Children children = Children::kWait,
   return exitCode;
 }
 
-DWORD RunSetup() { return RunAndWait(L"\"" + SetupProgram().wstring() + L"\" /S"); }
+// Silently, into the default folder or `folder` (the /D argument takes no quotes).
+DWORD RunSetup(const fs::path& folder = {}, const std::function<void()>& whileRunning = {}) {
+  return RunAndWait(
+      L"\"" + SetupProgram().wstring() + L"\" /S" + (folder.empty() ? L"" : L" /D=" + folder.wstring()),
+      Children::kWait, whileRunning);
+}
 
 DWORD RunUninstaller(const std::wstring& arguments, const std::function<void()>& whileRunning = {}) {
   return RunAndWait(L"\"" + (kInstallFolder / "Uninstall.exe").wstring() + L"\" " + arguments, Children::kWait,
@@ -228,13 +240,38 @@ std::function<void()> ClickThrough(const wchar_t* caption, std::function<bool(HW
   };
 }
 
+// A window with the program's title that is not the program's: the test's own, hidden like
+// the program's. The setup must neither end it nor wait for it.
+class LookAlikeWindow {
+ public:
+  LookAlikeWindow()
+      : window_(CreateWindowExW(0, L"STATIC", kMainWindowTitle, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                nullptr)) {}
+  LookAlikeWindow(const LookAlikeWindow&) = delete;
+  LookAlikeWindow& operator=(const LookAlikeWindow&) = delete;
+  ~LookAlikeWindow() { DestroyWindow(window_); }
+  HWND window() const { return window_; }
+
+ private:
+  HWND window_;
+};
+
 // A running instance of the program, found by its main window's title as the setup finds it.
 class RunningProgram {
  public:
+  // A window of the program's title in another process than this test's.
+  static HWND ProgramWindow() {
+    for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, nullptr, kMainWindowTitle));) {
+      DWORD id = 0;
+      GetWindowThreadProcessId(window, &id);
+      if (id != GetCurrentProcessId()) return window;
+    }
+    return nullptr;
+  }
   static RunningProgram Find(std::chrono::milliseconds patience = 15s) {
     RunningProgram running;
     for (auto deadline = std::chrono::steady_clock::now() + patience;;) {
-      if (HWND window = FindWindowW(nullptr, kMainWindowTitle)) {
+      if (HWND window = ProgramWindow()) {
         DWORD id = 0;
         GetWindowThreadProcessId(window, &id);
         running.window_ = window;
@@ -314,6 +351,7 @@ struct LogonTask {
   bool registered = false;
   bool logonTrigger = false;
   bool highestPrivileges = false;
+  std::wstring groupId;
   std::wstring command;
 };
 
@@ -352,6 +390,11 @@ LogonTask ReadLogonTask(ComPointer<IRegisteredTask>* keep = nullptr) {
   TASK_RUNLEVEL_TYPE level{};
   result.highestPrivileges = SUCCEEDED(definition->get_Principal(principal.Out())) &&
                              SUCCEEDED(principal->get_RunLevel(&level)) && level == TASK_RUNLEVEL_HIGHEST;
+  BSTR group = nullptr;
+  if (principal && SUCCEEDED(principal->get_GroupId(&group)) && group) {
+    result.groupId = group;
+    SysFreeString(group);
+  }
   ComPointer<IActionCollection> actions;
   ComPointer<IAction> action;
   ComPointer<IExecAction> exec;
@@ -364,6 +407,108 @@ LogonTask ReadLogonTask(ComPointer<IRegisteredTask>* keep = nullptr) {
   }
   if (keep) task->QueryInterface(IID_IRegisteredTask, keep->OutVoid());
   return result;
+}
+
+// The task definition the setup hands the task scheduler, read from the setup's temporary
+// folder while it runs: a scheduler may keep less of it than it was given (Wine's keeps no
+// principal). Call it now and then while the setup runs.
+class TaskDefinitionWatch {
+ public:
+  void operator()() {
+    if (!definition_.empty()) return;
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((fs::path(temp) / "ns*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+      const std::string bytes = ReadFile(fs::path(temp) / found.cFileName / "task.xml");
+      std::wstring text(bytes.size() / 2, L'\0');
+      std::copy_n(bytes.data(), text.size() * 2, reinterpret_cast<char*>(text.data()));
+      if (text.find(L"</Task>") != std::wstring::npos) definition_ = text;  // written to the end
+    } while (definition_.empty() && FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  // The text between `open` and `close`, both included; empty when there is none.
+  std::wstring Part(std::wstring_view open, std::wstring_view close) const {
+    const size_t start = definition_.find(open);
+    const size_t end = start == std::wstring::npos ? start : definition_.find(close, start);
+    return end == std::wstring::npos ? std::wstring() : definition_.substr(start, end + close.size() - start);
+  }
+
+ private:
+  std::wstring definition_;
+};
+
+// A folder's or file's security as read back, and whether it lets the groups every user is
+// in (Users, Everyone, Authenticated Users, Interactive) write, delete or change who may.
+struct ObjectSecurity {
+  std::string text;  // owner and access list, in the system's text form
+  bool usersMayWrite = true;
+};
+
+ObjectSecurity ReadSecurity(const fs::path& path) {
+  ObjectSecurity result;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  PACL list = nullptr;
+  if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                            nullptr, nullptr, &list, nullptr, &descriptor) != ERROR_SUCCESS)
+    return result;
+  LPWSTR text = nullptr;
+  if (ConvertSecurityDescriptorToStringSecurityDescriptorW(
+          descriptor, SDDL_REVISION_1, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &text, nullptr)) {
+    result.text = fs::path(text).string();
+    LocalFree(text);
+  }
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  if (GetSecurityDescriptorControl(descriptor, &control, &revision) && (control & SE_DACL_PROTECTED))
+    result.text += " (protected)";
+  constexpr ACCESS_MASK kWriteRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA | FILE_WRITE_ATTRIBUTES |
+                                       FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE |
+                                       GENERIC_ALL;
+  result.usersMayWrite = list == nullptr;  // no list: everybody may do everything
+  for (DWORD i = 0; list && i < list->AceCount; ++i) {
+    ACE_HEADER* entry = nullptr;
+    if (!GetAce(list, i, reinterpret_cast<void**>(&entry)) || entry->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+    auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(entry);
+    bool everyUser = false;
+    for (WELL_KNOWN_SID_TYPE group : {WinBuiltinUsersSid, WinWorldSid, WinAuthenticatedUserSid, WinInteractiveSid})
+      everyUser = everyUser || IsWellKnownSid(&allowed->SidStart, group);
+    if (everyUser && (allowed->Mask & kWriteRights)) result.usersMayWrite = true;
+  }
+  LocalFree(descriptor);
+  return result;
+}
+
+// Runs a command line as an ordinary program of this user (the Administrators group only
+// denies) and returns its exit code.
+DWORD RunAsOrdinaryProgram(std::wstring commandLine) {
+  HANDLE own = nullptr;
+  HANDLE ordinary = nullptr;
+  BYTE administrators[SECURITY_MAX_SID_SIZE];
+  DWORD size = sizeof administrators;
+  CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &size);
+  SID_AND_ATTRIBUTES denyOnly{administrators, 0};
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ALL_ACCESS, &own) ||
+      !CreateRestrictedToken(own, DISABLE_MAX_PRIVILEGE, 1, &denyOnly, 0, nullptr, 0, nullptr, &ordinary)) {
+    if (own) CloseHandle(own);
+    return static_cast<DWORD>(-1);
+  }
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  DWORD exitCode = static_cast<DWORD>(-1);
+  if (CreateProcessAsUserW(ordinary, nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                           &startup, &process)) {
+    WaitForSingleObject(process.hProcess, 30000);
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  CloseHandle(ordinary);
+  CloseHandle(own);
+  return exitCode;
 }
 
 struct DriverService {
@@ -401,6 +546,18 @@ bool KeyboardReachable() {
   if (device == INVALID_HANDLE_VALUE) return false;
   CloseHandle(device);
   return true;
+}
+
+// Key events the simulated keyboard holds for the program; -1 when it cannot be asked.
+int QueuedKeyEvents() {
+  HANDLE device = CreateFileW(L"\\\\.\\kvdrvx", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+  if (device == INVALID_HANDLE_VALUE) return -1;
+  KvState state{};
+  DWORD size = 0;
+  const bool read = DeviceIoControl(device, KVDRVX_GET_STATE, nullptr, 0, &state, sizeof state, &size, nullptr);
+  CloseHandle(device);
+  return read ? static_cast<int>(state.eventsQueued) : -1;
 }
 
 struct Shortcut {
@@ -542,6 +699,23 @@ TEST_F(Setup, SilentInstallPutsFilesStartAtLogonAndUninstallEntryInPlace) {
     EXPECT_EQ(driver.state, static_cast<DWORD>(SERVICE_RUNNING));
     EXPECT_EQ(ReadFile(kDriverFile), ReadFile(kStage / "driver" / "kvdrvx.sys"));
     EXPECT_TRUE(KeyboardReachable());
+
+    // Whoever reaches the keyboard presses keys of the elevated program: an ordinary
+    // program's key event is refused, an administrator's is queued.
+    const std::wstring kvctl = L"\"" + (kInstallFolder / "kvctl.exe").wstring() + L"\"";
+    const int before = QueuedKeyEvents();
+    const DWORD ordinary = RunAsOrdinaryProgram(kvctl + L" queue 0x0001");
+    const int afterOrdinary = QueuedKeyEvents();
+    const DWORD administrator = RunAndWait(kvctl + L" queue 0x0001");
+    const int afterAdministrator = QueuedKeyEvents();
+    std::printf("key events queued: %d; after an ordinary program (exit code %lu): %d; after an administrator "
+                "(exit code %lu): %d\n",
+                before, ordinary, afterOrdinary, administrator, afterAdministrator);
+    EXPECT_NE(ordinary, 0u);
+    EXPECT_EQ(afterOrdinary, before);
+    EXPECT_EQ(administrator, 0u);
+    EXPECT_EQ(afterAdministrator, before + 1);
+    RunAndWait(kvctl + L" clear");
   }
 }
 
@@ -632,6 +806,9 @@ TEST_F(Setup, ReinstallEndsTheRunningProgramReplacesItsFilesAndKeepsTheUserData)
   WriteFile(kInstallFolder / language, "<old/>");
   RunningProgram running = RunningProgram::Start(kProgram);
   ASSERT_TRUE(running.found());
+  // Shown after the program's window, it is the first window of that title.
+  LookAlikeWindow lookAlike;
+  ASSERT_NE(lookAlike.window(), nullptr);
 
   ASSERT_EQ(RunSetup(), 0u);
 
@@ -640,6 +817,94 @@ TEST_F(Setup, ReinstallEndsTheRunningProgramReplacesItsFilesAndKeepsTheUserData)
   EXPECT_EQ(ReadFile(kProgram), ReadFile(kStage / "files" / "TavixZ38Config.exe"));
   EXPECT_EQ(ReadFile(kInstallFolder / language), ReadFile(kStage / "files" / language));
   ExpectUserDataKept(data);
+}
+
+bool SetAccessList(const fs::path& path, const wchar_t* text) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(text, SDDL_REVISION_1, &descriptor, nullptr)) return false;
+  const bool set = SetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, descriptor);
+  LocalFree(descriptor);
+  return set;
+}
+
+const fs::path kSystemDrive = kInstallFolder.root_path();
+
+// Takes an install in another folder away again, so that the next setup finds the default.
+struct OtherInstallation {
+  fs::path folder;
+  ~OtherInstallation() {
+    if (fs::exists(folder / "Uninstall.exe"))
+      RunAndWait(L"\"" + (folder / "Uninstall.exe").wstring() + L"\" /S /REMOVEDATA");
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+};
+
+TEST_F(Setup, FolderOutsideProgramFilesIsProtectedLikeProgramFiles) {
+  // A folder everybody may write to, as folders outside Program Files often are.
+  OtherInstallation installation{kSystemDrive / "Tavix Z38 Outside"};
+  const fs::path& folder = installation.folder;
+  fs::create_directories(folder);
+  ASSERT_TRUE(SetAccessList(folder, L"D:(A;OICI;FA;;;WD)"));
+  ASSERT_TRUE(ReadSecurity(folder).usersMayWrite);
+
+  TaskDefinitionWatch taskDefinition;
+  {
+    // The setup ends the program of its folder only: a window of the same title from
+    // another program neither stops it nor is ended.
+    LookAlikeWindow lookAlike;
+    ASSERT_EQ(RunSetup(folder, [&taskDefinition] { taskDefinition(); }), 0u);
+    EXPECT_TRUE(IsWindow(lookAlike.window()));
+  }
+  EXPECT_EQ(ReadString(kUninstallKey, L"InstallLocation"), folder.wstring());
+  EXPECT_EQ(ReadFile(folder / "TavixZ38Config.exe"), ReadFile(kStage / "files" / "TavixZ38Config.exe"));
+
+  for (const fs::path& path : {folder, folder / "TavixZ38Config.exe"}) {
+    const ObjectSecurity security = ReadSecurity(path);
+    std::printf("security of %s: %s\n", path.string().c_str(), security.text.c_str());
+    EXPECT_FALSE(security.usersMayWrite) << path << ": " << security.text;
+  }
+
+  // Started at logon for the Administrators group with the highest rights: as the task
+  // scheduler keeps it, and as the setup handed it over (all that Wine's scheduler keeps
+  // of it is a name).
+  const LogonTask task = ReadLogonTask();
+  if (task.registered) {
+    std::printf("logon task: group %s, highest rights %d, command %s\n", fs::path(task.groupId).string().c_str(),
+                task.highestPrivileges, fs::path(task.command).string().c_str());
+    EXPECT_EQ(task.groupId, L"S-1-5-32-544");
+    EXPECT_TRUE(task.highestPrivileges);
+    EXPECT_EQ(fs::path(task.command), folder / "TavixZ38Config.exe");
+  }
+  const std::wstring principal = taskDefinition.Part(L"<Principals>", L"</Principals>");
+  const std::wstring actions = taskDefinition.Part(L"<Actions", L">");
+  std::printf("logon task handed to the scheduler: %s %s\n", fs::path(principal).string().c_str(),
+              fs::path(actions).string().c_str());
+  EXPECT_NE(principal.find(L"<GroupId>S-1-5-32-544</GroupId>"), std::wstring::npos);
+  EXPECT_NE(principal.find(L"<RunLevel>HighestAvailable</RunLevel>"), std::wstring::npos);
+  const size_t id = principal.find(L"id=\"");
+  ASSERT_NE(id, std::wstring::npos);
+  EXPECT_NE(actions.find(L"Context=" + principal.substr(id + 3, principal.find(L'"', id + 4) - id - 2)),
+            std::wstring::npos)
+      << "the actions run as the principal";
+}
+
+TEST_F(Setup, FolderOutsideProgramFilesHoldingOtherFilesIsRefused) {
+  // Protecting it would take the folder from its users; leaving it open would let them
+  // change a program that runs with administrator rights.
+  OtherInstallation installation{kSystemDrive / "Tavix Z38 Occupied"};
+  const fs::path& folder = installation.folder;
+  fs::create_directories(folder);
+  WriteFile(folder / "notes.txt", "mine");
+  const std::string security = ReadSecurity(folder).text;
+  const std::wstring installed = ReadString(kUninstallKey, L"InstallLocation");
+
+  EXPECT_NE(RunSetup(folder), 0u);
+
+  EXPECT_EQ(ReadFile(folder / "notes.txt"), "mine");
+  EXPECT_FALSE(fs::exists(folder / "TavixZ38Config.exe"));
+  EXPECT_EQ(ReadSecurity(folder).text, security);
+  EXPECT_EQ(ReadString(kUninstallKey, L"InstallLocation"), installed);
 }
 
 struct UninstallCase {
