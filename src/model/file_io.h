@@ -28,8 +28,8 @@ bool CreateFolder(const std::filesystem::path& path);
 // administrator rights, so nothing found at the temporary name may be used: the file is
 // created new (an existing file or link at the name makes creation fail, it is never
 // opened or followed), its name is drawn from the system's cryptographic random source,
-// and it is moved and removed only as the file this process created, never by a name
-// that someone may have taken over in between.
+// and it is moved and removed only as the file this process created, not as whatever
+// someone may have put at its name in between.
 class TemporaryFile {
  public:
   // A new file in target's folder under an unpredictable name; closed when that failed.
