@@ -100,14 +100,18 @@ bool LoadPictureFile(const wchar_t* path, CBitmap& target, int& width, int& heig
   HANDLE file = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                               nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  const DWORD size = ::GetFileSize(file, nullptr);
+  // No picture the programs show comes near the largest bitmap the reader accepts; a larger
+  // file is refused before any decoder is told its size.
+  constexpr LONGLONG kMaxPictureFileSize = static_cast<LONGLONG>(kMaxBitmapPixels * 4 + 65536);
+  LARGE_INTEGER fileSize{};
+  const bool sizeFits =
+      ::GetFileSizeEx(file, &fileSize) && fileSize.QuadPart > 0 && fileSize.QuadPart <= kMaxPictureFileSize;
+  const DWORD size = sizeFits ? static_cast<DWORD>(fileSize.QuadPart) : 0;
   // The file is read through a mapping: its pages come straight from the file cache
   // instead of being copied into a buffer first (a window shown from the notification
   // area loads its background again). It is made with the size read, so that the view
   // holds every byte the checks below count on.
-  HANDLE mapping = size != INVALID_FILE_SIZE && size > 0
-                       ? ::CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, size, nullptr)
-                       : nullptr;
+  HANDLE mapping = sizeFits ? ::CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, size, nullptr) : nullptr;
   ::CloseHandle(file);
   if (mapping == nullptr) return false;
   const auto* view = static_cast<const BYTE*>(::MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
