@@ -156,6 +156,18 @@ BOOL CALLBACK CWnd::ChangeChildScale(HWND child, LPARAM dpi) {
   return TRUE;
 }
 
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT milliseconds) const {
+  const UINT_PTR result = ::SetTimer(m_hWnd, id, milliseconds, nullptr);
+  if (result != 0) timers_[id] = true;
+  return result;
+}
+
+void CWnd::KillTimer(UINT_PTR id) const {
+  ::KillTimer(m_hWnd, id);
+  const auto found = timers_.find(id);
+  if (found != timers_.end()) found->second = false;
+}
+
 RECT CWnd::GetClientRect() const {
   RECT rect{};
   ::GetClientRect(m_hWnd, &rect);
@@ -227,6 +239,10 @@ LRESULT CALLBACK CWnd::FrameworkProc(HWND window, UINT message, WPARAM wParam, L
   if (object == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
   // A request the window takes only from this process, and this process did not post it.
   // Private messages always give their record back, so that none outlives its message.
+  if (message == WM_TIMER) {
+    const auto timer = object->timers_.find(static_cast<UINT_PTR>(wParam));
+    if (timer != object->timers_.end() && !timer->second) return 0;
+  }
   const bool ownOnly = object->IsOwnMessage(message);
   if (ownOnly || message >= WM_USER) {
     if (!TakeOwnMessage(window, message, wParam, lParam) && ownOnly) return 0;

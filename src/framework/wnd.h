@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 
 #include "framework/dpi_scale.h"
@@ -69,8 +70,10 @@ class CWnd {
   // The scale the window lays itself out at: its monitor's, as last reported to it.
   CDpiScale GetScale() const;
 
-  UINT_PTR SetTimer(UINT_PTR id, UINT milliseconds) const { return ::SetTimer(m_hWnd, id, milliseconds, nullptr); }
-  void KillTimer(UINT_PTR id) const { ::KillTimer(m_hWnd, id); }
+  // Timers set here are known to the window: a WM_TIMER of one that is not running now
+  // (another program can post any) is dropped before it reaches WindowProc.
+  UINT_PTR SetTimer(UINT_PTR id, UINT milliseconds) const;
+  void KillTimer(UINT_PTR id) const;
 
  protected:
   // Handle a message, or return Default() for the previous procedure's answer.
@@ -123,6 +126,8 @@ class CWnd {
     LPARAM lParam;
   };
   CurrentMessage current_{};
+  // The ids of the timers set through SetTimer, and whether each runs now.
+  mutable std::map<UINT_PTR, bool> timers_;
   friend class CDialog;
   friend bool ReflectOwnerDraw(HWND parent, UINT message, WPARAM wParam, LPARAM lParam);
 };

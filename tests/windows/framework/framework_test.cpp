@@ -179,6 +179,23 @@ TEST(Window, RequestsActOnlyWhenThisProcessPostedThem) {
   EXPECT_EQ(window.SendMessage(kPing, 1), 2);
 }
 
+// A tick of a timer the window stopped (any program can post one) never arrives.
+TEST(Window, StoppedTimersDoNotTick) {
+  RecordingWnd window;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, L"timers", WS_POPUP, RECT{0, 0, 50, 50}, nullptr, 0));
+  ASSERT_NE(window.SetTimer(5, 100000), 0u);
+  ::PostMessageW(window.m_hWnd, WM_TIMER, 5, 0);  // running: a tick like any other
+  test::Pump();
+  EXPECT_EQ(Count(window.seen, WM_TIMER), 1);
+  window.KillTimer(5);
+  ::PostMessageW(window.m_hWnd, WM_TIMER, 5, 0);
+  test::Pump();
+  EXPECT_EQ(Count(window.seen, WM_TIMER), 1);
+  ::PostMessageW(window.m_hWnd, WM_TIMER, 77, 0);  // not one of its own: the system's business
+  test::Pump();
+  EXPECT_EQ(Count(window.seen, WM_TIMER), 2);
+}
+
 // Owner-draw and colour requests reach only children of the window they are sent to.
 TEST(Window, OwnerDrawReachesOnlyTheReceiversChildren) {
   test::HostWindow& host = test::SharedHost();
