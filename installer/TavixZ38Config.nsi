@@ -328,9 +328,9 @@ Function DirectoryPageLeave
   ${EndIf}
 FunctionEnd
 
-; Gives the folder $R0 the protection of Program Files; $R1 is 0 when it has it, else the
+; Gives the folder $R7 the protection of Program Files; $R1 is 0 when it has it, else the
 ; error that kept it from it.
-Function ProtectInstallFolder
+Function ProtectFolder
   System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "${FOLDER_SECURITY}", i 1, *p .R2, p 0) i .R1 ?e'
   Pop $R5
   ${If} $R1 = 0
@@ -340,11 +340,11 @@ Function ProtectInstallFolder
   System::Call 'advapi32::GetSecurityDescriptorOwner(p R2, *p .R3, *i .R5)'
   System::Call 'advapi32::GetSecurityDescriptorDacl(p R2, *i .R5, *p .R4, *i .R5)'
   ; This passes the protection on to what the folder holds already (an earlier installation).
-  System::Call 'advapi32::SetNamedSecurityInfoW(w R0, i 1, i 0x80000005, p R3, p 0, p R4, p 0) i .R1'
+  System::Call 'advapi32::SetNamedSecurityInfoW(w R7, i 1, i 0x80000005, p R3, p 0, p R4, p 0) i .R1'
   ${If} $R1 = 0
     ; Wine's SetNamedSecurityInfo keeps the folder above's entries in spite of the protection:
     ; the descriptor as it is, once more.
-    System::Call 'advapi32::SetFileSecurityW(w R0, i 5, p R2) i .R1 ?e'
+    System::Call 'advapi32::SetFileSecurityW(w R7, i 5, p R2) i .R1 ?e'
     Pop $R5
     ${If} $R1 = 0
       StrCpy $R1 $R5
@@ -364,10 +364,43 @@ Function PrepareInstallFolder
     Abort
   ${EndIf}
   ${If} $R4 == "outside"
+    ; The folders setup creates on the way get the protection too: whoever may rename one
+    ; of them may put another folder in the install folder's place.
+    StrCpy $R8 0
+    ${IfNot} ${FileExists} "$R0\*.*"
+      StrCpy $R8 1
+    ${EndIf}
+    StrCpy $R6 $R0
+    ${Do}
+      ${GetParent} $R6 $R7
+      ${If} $R7 == ""
+      ${OrIf} ${FileExists} "$R7\*.*"
+        ${Break}
+      ${EndIf}
+      StrCpy $R6 $R7
+    ${Loop}
     CreateDirectory "$R0"
-    Call ProtectInstallFolder
+    StrCpy $R7 $R0
+    ${Do}
+      Call ProtectFolder
+      ${If} $R1 <> 0
+      ${OrIf} $R7 == $R6
+        ${Break}
+      ${EndIf}
+      ${GetParent} $R7 $R7
+    ${Loop}
     ${If} $R1 <> 0
-      RMDir "$R0"
+    ${AndIf} $R8 = 1
+      StrCpy $R7 $R0
+      ${Do}
+        RMDir "$R7"
+        ${If} $R7 == $R6
+          ${Break}
+        ${EndIf}
+        ${GetParent} $R7 $R7
+      ${Loop}
+    ${EndIf}
+    ${If} $R1 <> 0
       MessageBox MB_ICONSTOP "Setup could not protect the folder $R0 like Program Files (error $R1), and does not install the program, which runs with administrator rights, where others could change it. Choose a folder on a local drive, or inside Program Files." /SD IDOK
       DetailPrint "The folder $R0 could not be protected (error $R1); nothing was installed"
       Abort
