@@ -26,6 +26,8 @@ class CDialog : public CWnd {
   virtual void OnCancel() { EndDialog(IDCANCEL); }
 
   HWND ParentHandle() const { return parent_ != nullptr ? parent_->m_hWnd : nullptr; }
+  // The dialog manager uses no timers: every tick is one of the dialog's own.
+  bool OwnsAllTimers() const override { return true; }
 
  private:
   static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

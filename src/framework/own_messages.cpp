@@ -4,9 +4,19 @@
 
 namespace {
 
+// Never destroyed: a transfer left running at exit may still post while the program's
+// statics go.
 MessageLedger& Ledger() {
-  static MessageLedger ledger;
-  return ledger;
+  static MessageLedger* ledger = new MessageLedger;
+  return *ledger;
+}
+
+// The message this thread is sending through SendOwnMessage: a send is synchronous, so it
+// is received (or not) before the call returns, and never needs the shared ledger.
+thread_local const MessageLedger::Entry* g_sending = nullptr;
+
+bool SameEntry(const MessageLedger::Entry& a, const MessageLedger::Entry& b) {
+  return a.window == b.window && a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam;
 }
 
 MessageLedger::Entry EntryOf(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -29,15 +39,20 @@ bool PostOwnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT SendOwnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window == nullptr) return 0;
   const MessageLedger::Entry entry = EntryOf(window, message, wParam, lParam);
-  if (!Ledger().Record(entry)) return 0;
+  const MessageLedger::Entry* outer = g_sending;
+  g_sending = &entry;
   const LRESULT result = ::SendMessageW(window, message, wParam, lParam);
-  // A window that does not ask for the record leaves it: it must not wait for a later copy.
-  Ledger().Take(entry);
+  g_sending = outer;
   return result;
 }
 
 bool TakeOwnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return Ledger().Take(EntryOf(window, message, wParam, lParam));
+  const MessageLedger::Entry entry = EntryOf(window, message, wParam, lParam);
+  if (g_sending != nullptr && SameEntry(*g_sending, entry) && ::InSendMessageEx(nullptr) == ISMEX_NOSEND) {
+    g_sending = nullptr;  // taken once
+    return true;
+  }
+  return Ledger().Take(entry);
 }
 
 void ForgetOwnMessages(HWND window) { Ledger().ForgetWindow(reinterpret_cast<std::uintptr_t>(window)); }

@@ -40,6 +40,41 @@ WindowObjects& Objects() {
 
 HINSTANCE ModuleInstance() { return ::GetModuleHandleW(nullptr); }
 
+// Messages only the system sends, and only from the window's own thread: while a window
+// is created, drawn or coloured. A copy posted or sent by another program would carry
+// pointers and handles of its choosing.
+bool IsSentOnlySystemMessage(UINT message) {
+  switch (message) {
+    case WM_NCCREATE:
+    case WM_CREATE:
+    case WM_INITDIALOG:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_DPICHANGED:
+      return true;
+    default:
+      return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
+  }
+}
+
+bool SentByAnotherThread() { return (::InSendMessageEx(nullptr) & (ISMEX_SEND | ISMEX_NOTIFY | ISMEX_CALLBACK)) != 0; }
+
+// Sees every message the thread's loops take from the queue (the dialog manager's and the
+// menus' included) and turns a posted copy of a sent-only message into WM_NULL.
+LRESULT CALLBACK DropPostedSystemMessages(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && lParam != 0) {
+    auto* queued = reinterpret_cast<MSG*>(lParam);
+    if (IsSentOnlySystemMessage(queued->message) && CWnd::FromHandle(queued->hwnd) != nullptr) queued->message = WM_NULL;
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void WatchQueueOfThisThread() {
+  thread_local HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, &DropPostedSystemMessages, nullptr,
+                                                ::GetCurrentThreadId());
+  (void)hook;
+}
+
 // Owner-draw and colour requests name the control they concern; only a child of the
 // receiving window (which the object map already shows to be ours) is served.
 CWnd* OwnChild(HWND parent, HWND control) {
@@ -69,6 +104,7 @@ bool CWnd::Bind(HWND window) {
   ::GetWindowThreadProcessId(window, &process);
   if (process != ::GetCurrentProcessId() || !Objects().Add(window, this)) return false;
   m_hWnd = window;
+  WatchQueueOfThisThread();
   return true;
 }
 
@@ -79,6 +115,7 @@ void CWnd::Unbind() {
     ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
   }
   Objects().Remove(m_hWnd, this);
+  ForgetOwnMessages(m_hWnd);
   previousProc_ = nullptr;
   m_hWnd = nullptr;
 }
@@ -210,7 +247,10 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (message == WM_DPICHANGED) {
-    ChangeScale(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+    // The suggested rectangle is read only from the system's own message (sent on this
+    // thread); a scale outside what displays use is no scale change.
+    const int dpi = HIWORD(wParam);
+    if (dpi >= 48 && dpi <= 960) ChangeScale(dpi, SentByAnotherThread() ? nullptr : reinterpret_cast<const RECT*>(lParam));
     return 0;
   }
   if (message == WM_CTLCOLORLISTBOX) {
@@ -240,9 +280,13 @@ LRESULT CALLBACK CWnd::FrameworkProc(HWND window, UINT message, WPARAM wParam, L
   // A request the window takes only from this process, and this process did not post it.
   // Private messages always give their record back, so that none outlives its message.
   if (message == WM_TIMER) {
+    // Only a running timer ticks: another program can post any WM_TIMER.
     const auto timer = object->timers_.find(static_cast<UINT_PTR>(wParam));
-    if (timer != object->timers_.end() && !timer->second) return 0;
+    const bool running = timer != object->timers_.end() && timer->second;
+    if (!running && (timer != object->timers_.end() || object->OwnsAllTimers())) return 0;
   }
+  // Another program's copy of a message only the system sends on this thread.
+  if (message != WM_DPICHANGED && IsSentOnlySystemMessage(message) && SentByAnotherThread()) return 0;
   const bool ownOnly = object->IsOwnMessage(message);
   if (ownOnly || message >= WM_USER) {
     if (!TakeOwnMessage(window, message, wParam, lParam) && ownOnly) return 0;

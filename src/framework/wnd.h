@@ -104,6 +104,10 @@ class CWnd {
     return false;
   }
 
+  // True when every timer of the window is set through SetTimer (the framework's own
+  // windows and dialogs); a system control keeps timers of its own.
+  virtual bool OwnsAllTimers() const { return previousProc_ == nullptr; }
+
   // The class registered for windows created without a system class name.
   virtual const wchar_t* OwnClassName() const { return L"TavixWnd"; }
   virtual UINT OwnClassStyle() const { return CS_DBLCLKS; }

@@ -14,4 +14,6 @@ class Launcher {
   virtual bool Open(std::u16string_view target) = 0;
   virtual bool PlaySoundFile(std::u16string_view file) = 0;
   virtual bool FileExists(std::u16string_view path) = 0;
+  // A path on a drive letter that is mapped to a network share.
+  virtual bool IsOnNetworkDrive(std::u16string_view path) = 0;
 };

@@ -16,7 +16,7 @@ ProfileSequence::ProfileSequence(AppState& state, TransferRunner& runner)
 
 ProfileSequence::~ProfileSequence() = default;
 
-void ProfileSequence::Start(int storedProfile, bool keyboardKnown) {
+void ProfileSequence::Start(int storedProfile) {
   storedProfile_ = std::clamp(storedProfile, 0, kProfileCount - 1);
   state_.currentProfile_ = storedProfile_;
   *stored_ = state_.screen_;
@@ -32,10 +32,14 @@ void ProfileSequence::Start(int storedProfile, bool keyboardKnown) {
     }
   }
   RecountMacroUses();
-  // The last run ended during a transfer: the keyboard holds an unknown mix, so the stored
-  // profile goes in before anything runs from it.
-  keyboardKnown_ = keyboardKnown && (state_.profileStore == nullptr || !state_.profileStore->ReadKeyboardUnknown());
-  if (!keyboardKnown_) Launch(BeginTransfer(false, true));
+  // The last run ended during a transfer: the keyboard holds an unknown mix, and nothing
+  // runs from it until the stored profile is in again.
+  keyboardKnown_ = state_.profileStore == nullptr || !state_.profileStore->ReadKeyboardUnknown();
+}
+
+std::optional<TransferOrder> ProfileSequence::RestoreKeyboard() {
+  if (keyboardKnown_) return std::nullopt;
+  return Submit(Request{Kind::RestoreKeyboard, storedProfile_, nullptr});
 }
 
 int ProfileSequence::ScreenProfile() const { return state_.currentProfile_; }
@@ -93,9 +97,13 @@ std::optional<TransferOrder> ProfileSequence::Resume() {
 
 std::optional<TransferOrder> ProfileSequence::Launch(std::optional<TransferOrder> order) {
   if (!order) return order;
+  // Written ahead: a transfer that never answers (the program ended or was ended during
+  // it) leaves the keyboard's content unknown to the next start.
+  if (state_.profileStore != nullptr) state_.profileStore->WriteKeyboardUnknown(true);
   if (!runner_.Start(*order)) {
     ++unstarted_;
     Finish(order->id, false);
+    return std::nullopt;
   }
   return order;
 }
@@ -134,6 +142,9 @@ std::optional<TransferOrder> ProfileSequence::Run(Request& request) {
     case Kind::Import:
       ImportNow(*request.configuration);
       return std::nullopt;
+    case Kind::RestoreKeyboard:
+      if (keyboardKnown_) return std::nullopt;
+      return BeginStoredTransfer(storedProfile_);
   }
   return std::nullopt;
 }
@@ -173,6 +184,15 @@ std::optional<TransferOrder> ProfileSequence::BeginTransfer(bool showProgress, b
   return order;
 }
 
+std::optional<TransferOrder> ProfileSequence::BeginStoredTransfer(int profile) {
+  if (profile == state_.currentProfile_) return BeginTransfer(false, true);
+  auto order = BeginTransfer(false, true);
+  transfer_->profile = profile;
+  order->profile = profile;
+  if (state_.profileStore != nullptr) state_.profileStore->LoadProfile(profile, *transfer_->sent);
+  return order;
+}
+
 TransferBooking ProfileSequence::Finish(uint32_t id, bool written) {
   if (!transfer_ || transfer_->id != id) return TransferBooking::Stale;
   const std::unique_ptr<Transfer> transfer = std::move(transfer_);
@@ -198,10 +218,8 @@ TransferBooking ProfileSequence::Finish(uint32_t id, bool written) {
   storedProfile_ = profile;
   storedTables_[static_cast<std::size_t>(profile)] = sent.macroUse;
   *keyboard_ = sent;
-  if (!keyboardKnown_) {
-    keyboardKnown_ = true;
-    if (store != nullptr) store->WriteKeyboardUnknown(false);
-  }
+  keyboardKnown_ = true;
+  if (store != nullptr) store->WriteKeyboardUnknown(false);
   if (onScreen && transfer->storedCopy) {
     *stored_ = sent;
   } else if (onScreen) {

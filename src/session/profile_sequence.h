@@ -63,9 +63,13 @@ class ProfileSequence {
   ProfileSequence& operator=(const ProfileSequence&) = delete;
 
   // After the start-up load: the profile on screen is the stored current profile. The
-  // keyboard is taken to hold it, unless the last run ended with its content unknown (a
-  // transfer that did not finish): then the stored profile is written first.
-  void Start(int storedProfile, bool keyboardKnown = true);
+  // keyboard is taken to hold it, unless a transfer of the last run never finished (the
+  // program ended, or was ended, during it): then its content is unknown until
+  // RestoreKeyboard has written the stored profile again.
+  void Start(int storedProfile);
+  // Writes the stored current profile into a keyboard whose content is unknown (once the
+  // channel is open); nothing when it is known.
+  std::optional<TransferOrder> RestoreKeyboard();
 
   int ScreenProfile() const;
   // The stored current profile index: the profile last written into the keyboard.
@@ -130,7 +134,7 @@ class ProfileSequence {
   void RecountMacroUses();
 
  private:
-  enum class Kind { SelectProfile, LinkSwitch, Apply, Restore, Import };
+  enum class Kind { SelectProfile, LinkSwitch, Apply, Restore, Import, RestoreKeyboard };
   struct Request {
     Kind kind;
     int profile = 0;
@@ -149,6 +153,8 @@ class ProfileSequence {
   std::optional<TransferOrder> Submit(Request request);
   std::optional<TransferOrder> Run(Request& request);
   std::optional<TransferOrder> BeginTransfer(bool showProgress, bool storedCopy = false);
+  // A transfer of the stored copy of `profile`, whichever profile is on screen.
+  std::optional<TransferOrder> BeginStoredTransfer(int profile);
   // Hands a transfer to the runner; one it cannot start is booked as refused.
   std::optional<TransferOrder> Launch(std::optional<TransferOrder> order);
   void LoadOntoScreen(int profile);

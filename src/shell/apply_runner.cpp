@@ -1,5 +1,6 @@
 #include "shell/apply_runner.h"
 
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -74,10 +75,21 @@ bool CApplyRunner::Start(const TransferOrder& order) {
   job.slots = &slots_;
   job.keyButtons = ButtonPositions();
   job.gKeyButtons = kGKeyPositions;
-  job.readMacro = [](uint32_t id) -> std::optional<std::vector<uint8_t>> {
-    MacroStore* store = TheAppState().macroStore;
-    if (store == nullptr) return std::nullopt;
-    return store->Read(id);
+  // The macros the keys name are read here, on this thread: the worker never touches the
+  // store, which the program closes at exit even when a worker is left running.
+  auto macros = std::make_shared<std::map<uint32_t, std::vector<uint8_t>>>();
+  if (MacroStore* store = TheAppState().macroStore) {
+    for (std::size_t p = 0; p < order.buffers->keyMap.size(); ++p) {
+      if ((order.buffers->keyMap[p] & 0xFF) != 8) continue;
+      const uint32_t id = AuxiliaryMacroId(order.buffers->auxiliary[p]);
+      if (id == 0 || macros->count(id) != 0) continue;
+      if (auto record = store->Read(id)) macros->emplace(id, std::move(*record));
+    }
+  }
+  job.readMacro = [macros](uint32_t id) -> std::optional<std::vector<uint8_t>> {
+    const auto found = macros->find(id);
+    if (found == macros->end()) return std::nullopt;
+    return found->second;
   };
   job.channel = &driver_;
   job.sleeper = &sleeper_;
@@ -99,10 +111,17 @@ bool CApplyRunner::Start(const TransferOrder& order) {
   return started;
 }
 
+namespace {
+std::atomic<bool> g_workerLeftRunning{false};
+}  // namespace
+
+bool ApplyWorkerLeftRunning() { return g_workerLeftRunning.load(); }
+
 bool CApplyRunner::FinishAtExit(ProfileSequence* sequence, DWORD waitMilliseconds) {
   if (worker_ == nullptr) return true;
   if (::WaitForSingleObject(worker_, waitMilliseconds) != WAIT_OBJECT_0) {
     if (sequence != nullptr) sequence->AbandonTransfer(workerTransfer_);
+    g_workerLeftRunning = true;
     return false;
   }
   DWORD exitCode = 0;

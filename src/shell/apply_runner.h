@@ -50,3 +50,7 @@ class CApplyRunner final : public TransferRunner {
   HANDLE worker_ = nullptr;
   uint32_t workerTransfer_ = 0;
 };
+
+// True once the program has ended with a worker still writing: the process must then end
+// without running the destructors of what that worker uses (ExitProcess).
+bool ApplyWorkerLeftRunning();

@@ -139,8 +139,9 @@ bool CKeyboardDlg::OnInitDialog() {
   };
   sequence_ = std::make_unique<ProfileSequence>(state, *runner_);
   state.sequence = sequence_.get();
-  // After the channel: a keyboard left with unknown content is written first.
   sequence_->Start(stored);
+  // A keyboard left with unknown content by the last run gets the stored profile first.
+  if (driver.IsOpen()) (void)sequence_->RestoreKeyboard();
   // A linked profile switches in as its program comes to the front; the timer catches
   // anything the hook missed.
   g_foregroundListener = m_hWnd;
@@ -526,6 +527,8 @@ void CKeyboardDlg::OnChannelRetryTimer() {
   if (runner_->Driver().OpenChannel()) {
     channelRetries_ = 0;
     KillTimer(kChannelRetryTimer);
+    (void)sequence_->RestoreKeyboard();
+    FollowSequence();
     return;
   }
   if (++channelRetries_ > 20) {

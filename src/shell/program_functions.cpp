@@ -10,6 +10,9 @@ ProgramFunctionOutcome RunProgramFunction(const ProgramAction& action, std::u16s
     case TargetRefusal::None:
       break;
   }
+  // A drive letter mapped to a share is a network path too.
+  if (action.kind != ProgramAction::Capture && launcher.IsOnNetworkDrive(action.target))
+    return ProgramFunctionOutcome::NetworkPath;
   bool started = false;
   switch (action.kind) {
     case ProgramAction::Capture: {

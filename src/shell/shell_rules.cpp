@@ -35,8 +35,17 @@ uint32_t ReadUint32(const unsigned char* at) {
 }  // namespace
 
 bool IsNetworkOrDevicePath(std::u16string_view path) {
+  // As the shell reads it: blanks and quotes around the path do not count.
+  while (!path.empty() && (path.front() == u' ' || path.front() == u'"' || path.front() == u'\t')) path.remove_prefix(1);
   auto separator = [](char16_t c) { return c == u'\\' || c == u'/'; };
-  return path.size() >= 2 && separator(path[0]) && separator(path[1]);
+  // \\server\share, \\?\..., \\.\device, and \??\ (the native form of both).
+  if (path.size() >= 2 && separator(path[0]) && separator(path[1])) return true;
+  if (path.size() >= 4 && separator(path[0]) && path[1] == u'?' && path[2] == u'?' && separator(path[3])) return true;
+  // A scheme ("file:", "search-ms:" ...) hands the text to whatever handles it; a drive
+  // letter is the one form with a colon that names a local path.
+  const std::size_t colon = path.find(u':');
+  if (colon != std::u16string_view::npos && colon != 1) return true;
+  return false;
 }
 
 std::optional<ProgramAction> DecodeProgramFunction(uint32_t eventWord, const KeyMap& keyMap,

@@ -30,8 +30,9 @@ struct ProgramAction {
 std::optional<ProgramAction> DecodeProgramFunction(uint32_t eventWord, const KeyMap& keyMap,
                                                    const AuxiliaryRecords& auxiliary);
 
-// A path that names a network share or a device (\\server\..., \\?\..., \\.\...,
-// with either slash).
+// A path that names a network share or a device (\\server\..., \\?\..., \\.\..., \??\...,
+// with either slash, quoted or not) or anything behind a scheme ("file:", "search-ms:").
+// Mapped network drives are the launcher's to find.
 bool IsNetworkOrDevicePath(std::u16string_view path);
 
 // A device interface name that belongs to the keyboard (vendor and product, any case).

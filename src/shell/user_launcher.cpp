@@ -131,3 +131,10 @@ bool CUserLauncher::FileExists(std::u16string_view path) {
   const DWORD attributes = ::GetFileAttributesW(WideString(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
+
+bool CUserLauncher::IsOnNetworkDrive(std::u16string_view path) {
+  while (!path.empty() && (path.front() == u' ' || path.front() == u'"')) path.remove_prefix(1);
+  if (path.size() < 2 || path[1] != u':') return false;
+  const wchar_t root[] = {static_cast<wchar_t>(path[0]), L':', L'\\', L'\0'};
+  return ::GetDriveTypeW(root) == DRIVE_REMOTE;
+}

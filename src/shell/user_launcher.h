@@ -12,6 +12,7 @@ class CUserLauncher final : public Launcher {
   bool Open(std::u16string_view target) override;
   bool PlaySoundFile(std::u16string_view file) override;
   bool FileExists(std::u16string_view path) override;
+  bool IsOnNetworkDrive(std::u16string_view path) override;
 
   // Whether the last start went through the desktop shell (for the tests).
   bool LastStartUnelevated() const { return lastUnelevated_; }

@@ -175,6 +175,12 @@ def kv(*args):
                stdin=subprocess.DEVNULL).stdout
 
 
+def kv_frame_count():
+    """How many frames the simulated keyboard has received."""
+    state = kv("state")
+    return int(state.split("frames recorded")[1].split()[0]) if "frames recorded" in state else None
+
+
 def display():
     return os.environ.get("DISPLAY") or open(os.path.join(BUILD, ".wine-state", "display")).read().strip()
 
@@ -617,14 +623,22 @@ def case_program_functions(work):
     program = Program(folder)
     program.wait_started()
     program.stop()
-    # Key 5 starts the program (a path with a blank, unquoted); key 6 has no text.
+    # Key 5 starts the program (a path with a blank, unquoted); key 6 captures a window; key 7
+    # carries "open a file" without a text.
+    matrix = bytearray(reg(PROFILE_KEY + "0", "Matrix"))
+    for position, function in ((5, 7), (6, 2), (7, 5)):
+        matrix[position * 4:position * 4 + 4] = struct.pack("<I", 0xC0000003 + (function << 24) + (position << 16))
+    reg_set(PROFILE_KEY + "0", "Matrix", bytes(matrix))
     aux = bytearray(reg(PROFILE_KEY + "0", "AuxInfo"))
     aux[5 * 520:6 * 520] = utf16(winepath(recorder))
     reg_set(PROFILE_KEY + "0", "AuxInfo", bytes(aux))
     os.remove(os.path.join(folder, "profile", "1.cfg"))  # the registry is the newer copy
     program = Program(folder, clean=False)
     program.wait_started()
-    kv("queue", "0xC205", "0x8205", "0xC905", "0xC706", "0xC705")
+    # Words for functions a key does not carry do nothing: capture at key 5, the program at
+    # key 6, a web address at key 5; then a bit clear, function 9, an empty text, and the two
+    # that run.
+    kv("queue", "0xC205", "0xC706", "0xC805", "0x8206", "0xC906", "0xC507", "0xC206", "0xC705")
     clipcam_log = os.path.join(folder, "Clipcam.exe.log")
     check(wait(lambda: os.path.exists(clipcam_log), 15), "0xC205 did not start the capture tool")
     check(wait(lambda: os.path.exists(recorder + ".log"), 15), "0xC705 did not start the program")
@@ -681,7 +695,13 @@ def case_restore_profile(work):
         program.wait_started()
         if failing:
             kv("fail", "1000")
-        probe("post", "TavixZ77KeyboardConfig", "0x806")
+        # As the user does it: the support page's Restore, and OK to its question.
+        program.show()
+        open_support(program, SUPPORT_RESTORE, "Info Box")
+        check(wait(lambda: window("Info Box") is not None, 30), "no restore question")
+        probe("post", "Info Box", "0x111", "1")
+        check(wait(lambda: window("Info Box") is None or window("ProgressDlg.") is not None, 15),
+              "the restore question stays after OK")
         if failing:
             dismiss_info_box()
             kv("fail", "0")
@@ -811,12 +831,22 @@ def icon_state():
 
 
 def case_outside_messages(work):
-    """What another program can post with the program's own message numbers: values past the
-    tables and pointers that are not the program's change nothing and end nothing."""
+    """What another program can post with the program's own message numbers changes nothing
+    and ends nothing: a key event, a restore, a language are the program's own requests."""
     folder = program_folder(work)
+    probe("reg-delete", "Software\\TAVIX")
     program = Program(folder)
     program.wait_started()
+    program.stop()
+    # Key 5 captures a window.
+    matrix = bytearray(reg(PROFILE_KEY + "0", "Matrix"))
+    matrix[5 * 4:6 * 4] = struct.pack("<I", 0xC2050003)
+    reg_set(PROFILE_KEY + "0", "Matrix", bytes(matrix))
+    os.remove(os.path.join(folder, "profile", "1.cfg"))
+    program = Program(folder, clean=False)
+    program.wait_started()
     program.show()
+    frames = kv_frame_count()
     ini = os.path.join(folder, "skins", "languagetype.ini")
     language = open(ini, "rb").read() if os.path.exists(ini) else None
     harmless = [
@@ -825,16 +855,23 @@ def case_outside_messages(work):
         (PAGE_TITLE, 0x401, 0x110, 13), (PAGE_TITLE, 0x401, 0x110, -1),
         (PAGE_TITLE, 0x401, 0x110, 0x100000002),  # language 2 in the low half
         (TITLE, 0x600, 0, 0x12345678), (TITLE, 0x709, 0x12345678, 0x12345678),
+        # Requests that only the program itself makes: the capture key it really has, a
+        # language within range, a restore, answers of transfers nobody started.
+        (PAGE_TITLE, 0x7EB, 0xC205, 0), (PAGE_TITLE, 0x401, 0x110, 2), (PAGE_TITLE, 0x806, 0, 0),
+        (PAGE_TITLE, 0x703, 1, 0), (PAGE_TITLE, 0x704, 1, 0), (PAGE_TITLE, 0x808, 0, 0),
     ]
     for target, message, w, l in harmless:
         probe("post", target, hex(message), hex(w), l)
-    # Then a capture key within range: once it has run, so would have any before it.
-    probe("post", PAGE_TITLE, "0x7EB", "0xC205", 0)
+    # The same capture key, pressed on the keyboard: once it has run, the posts before it
+    # were handled.
+    kv("queue", "0xC205")
     clipcam_log = os.path.join(folder, "Clipcam.exe.log")
-    check(wait(lambda: os.path.exists(clipcam_log), 20), "a capture key within range did not run")
-    time.sleep(1.0)
+    check(wait(lambda: os.path.exists(clipcam_log), 20), "the capture key pressed on the keyboard did not run")
+    check(probe("send", PAGE_TITLE, "0x0") is not None, "the page does not answer")
     runs = [line for line in open(clipcam_log).read().split("\n") if line]
     check(runs == ["Clipcam.exe -t window -p"], "capture runs: %r" % runs)
+    check(window("Info Box") is None, "a posted restore asked or answered something")
+    check(kv_frame_count() == frames, "a posted message sent frames to the keyboard")
     check(program.process.poll() is None, "the program ended")
     check((open(ini, "rb").read() if os.path.exists(ini) else None) == language, "the language changed")
     # Hint requests name a button; these name none of the program's.
@@ -849,11 +886,7 @@ def case_outside_messages(work):
     check(program.process.poll() is None, "a hint request from outside ended the program")
     check(wait(lambda: (window() or (False,))[0], 5), "the window is gone")
     shot("after-outside-messages")
-    # Still the program it was: a language within range is taken.
-    probe("post", PAGE_TITLE, "0x401", "0x110", 2)
-    # (UTF-16 or 8-bit, as the system writes it)
-    check(wait(lambda: os.path.exists(ini) and b"value=2" in open(ini, "rb").read().replace(b"\0", b""), 10),
-          "a language request within range is not taken")
+    check((open(ini, "rb").read() if os.path.exists(ini) else None) == language, "a posted language was taken")
     program.stop()
     check(program.ended(5), "the program did not end")
 

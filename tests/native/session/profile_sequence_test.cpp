@@ -457,13 +457,13 @@ TEST_F(Sequence, LinkSwitchDuringTheOpenDialogThenImportLeavesNothingStuck) {
 TEST_F(Sequence, ATransferThatCannotStartIsBookedAsRefused) {
   ASSERT_EQ(sequence_->Assign(kKeyA, kCtrlC, u""), AssignOutcome::Assigned);
   runner_.accept = false;
-  auto order = sequence_->Apply();
-  ASSERT_TRUE(order.has_value());
+  EXPECT_FALSE(sequence_->Apply().has_value());
+  ASSERT_EQ(runner_.started.size(), 1u);
   EXPECT_FALSE(sequence_->Busy());
   EXPECT_EQ(sequence_->TakeUnstarted(), 1);
   EXPECT_EQ(sequence_->TakeUnstarted(), 0);
   EXPECT_EQ(Screen().keyMap[kKeyA], state_->factoryKeyMap[kKeyA]);  // as a refused apply
-  EXPECT_EQ(sequence_->Finish(order->id, true), TransferBooking::Stale);
+  EXPECT_EQ(sequence_->Finish(runner_.started[0].id, true), TransferBooking::Stale);
   runner_.accept = true;
   EXPECT_FALSE(sequence_->SelectProfile(3).has_value());
   EXPECT_EQ(AppStateTestAccess::CurrentProfile(*state_), 3);
@@ -542,6 +542,8 @@ TEST_F(Sequence, ExitDuringATransferMakesTheNextStartWriteTheStoredProfile) {
   ProfileSequence next(*state_, runner);
   next.Start(StoredIndex());
   EXPECT_FALSE(next.KeyboardKnown());
+  EXPECT_TRUE(runner.started.empty());  // not before the channel is open
+  ASSERT_TRUE(next.RestoreKeyboard().has_value());
   ASSERT_EQ(runner.started.size(), 1u);
   EXPECT_FALSE(runner.started[0].showProgress);
   EXPECT_EQ(runner.started[0].buffers->keyMap[kKeyA], ProgramFunctionCode(kOpenFile, kKeyA));
@@ -554,7 +556,25 @@ TEST_F(Sequence, ExitDuringATransferMakesTheNextStartWriteTheStoredProfile) {
   ProfileSequence clean(*state_, quiet);
   clean.Start(StoredIndex());
   EXPECT_TRUE(clean.KeyboardKnown());
+  EXPECT_FALSE(clean.RestoreKeyboard().has_value());
   EXPECT_TRUE(quiet.started.empty());
+
+  // The program ended without any booking at all (killed during a transfer): the mark
+  // written before the transfer started stands.
+  ASSERT_TRUE(clean.Apply().has_value());
+  FakeRunner after;
+  ProfileSequence killed(*state_, after);
+  killed.Start(StoredIndex());
+  EXPECT_FALSE(killed.KeyboardKnown());
+  // The stored current profile is written even while another one is on screen.
+  EXPECT_FALSE(killed.SelectProfile(3).has_value());
+  auto restore = killed.RestoreKeyboard();
+  ASSERT_TRUE(restore.has_value());
+  EXPECT_EQ(restore->profile, StoredIndex());
+  EXPECT_EQ(restore->buffers->keyMap[kKeyA], ProgramFunctionCode(kOpenFile, kKeyA));
+  ASSERT_EQ(killed.Finish(restore->id, true), TransferBooking::Stored);
+  EXPECT_TRUE(killed.KeyboardKnown());
+  EXPECT_EQ(AppStateTestAccess::CurrentProfile(*state_), 3);
 }
 
 }  // namespace

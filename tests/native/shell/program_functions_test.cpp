@@ -26,6 +26,7 @@ class FakeLauncher final : public Launcher {
     calls.push_back(u"sound " + std::u16string(file));
     return succeed;
   }
+  bool IsOnNetworkDrive(std::u16string_view path) override { return path.starts_with(u"N:"); }
   bool FileExists(std::u16string_view path) override {
     for (const auto& file : files)
       if (file == path) return true;
@@ -59,6 +60,9 @@ TEST(RunProgramFunction, RefusedOrMissingTargetsStartNothing) {
        ProgramFunctionOutcome::NetworkPath},
       {{ProgramAction::PlaySound, u"\\\\server\\x.wav", TargetRefusal::NetworkPath}, kFolder,
        ProgramFunctionOutcome::NetworkPath},
+      // A drive letter mapped to a share.
+      {{ProgramAction::ShellOpen, u"N:\\tools\\x.exe"}, kFolder, ProgramFunctionOutcome::NetworkPath},
+      {{ProgramAction::PlaySound, u"N:\\x.wav"}, kFolder, ProgramFunctionOutcome::NetworkPath},
   };
   for (const Case& c : cases) {
     FakeLauncher launcher;

@@ -32,6 +32,11 @@ TEST(ProgramFunctions, EventWordsDecodeToTheirActions) {
   WriteTextField((*auxiliary)[13].text, u"\\\\?\\C:\\Docs");
   WriteTextField((*auxiliary)[14].text, u"\\\\.\\kvdrvx");
   WriteTextField((*auxiliary)[15].text, u"file:///C:/Windows/system32/calc.exe");
+  WriteTextField((*auxiliary)[16].text, u"\"\\\\srv\\s\\x.exe\"");
+  WriteTextField((*auxiliary)[17].text, u"file://srv/s/x.exe");
+  WriteTextField((*auxiliary)[18].text, u"\\??\\UNC\\srv\\s\\x");
+  WriteTextField((*auxiliary)[19].text, u"search-ms:query=x");
+  WriteTextField((*auxiliary)[20].text, u" \\\\srv\\song.wav");
   WriteTextField((*auxiliary)[159].text, u"C:\\Sounds\\last.wav");
   constexpr auto kRun = TargetRefusal::None;
   struct Case {
@@ -68,6 +73,11 @@ TEST(ProgramFunctions, EventWordsDecodeToTheirActions) {
       {0xC40C, ProgramAction::PlaySound, u"//server/share/song.wav", TargetRefusal::NetworkPath},
       {0xC60D, ProgramAction::ShellOpen, u"\\\\?\\C:\\Docs", TargetRefusal::NetworkPath},
       {0xC50E, ProgramAction::ShellOpen, u"\\\\.\\kvdrvx", TargetRefusal::NetworkPath},
+      {0xC710, ProgramAction::ShellOpen, u"\"\\\\srv\\s\\x.exe\"", TargetRefusal::NetworkPath},  // quoted
+      {0xC511, ProgramAction::ShellOpen, u"file://srv/s/x.exe", TargetRefusal::NetworkPath},
+      {0xC612, ProgramAction::ShellOpen, u"\\??\\UNC\\srv\\s\\x", TargetRefusal::NetworkPath},
+      {0xC713, ProgramAction::ShellOpen, u"search-ms:query=x", TargetRefusal::NetworkPath},
+      {0xC414, ProgramAction::PlaySound, u" \\\\srv\\song.wav", TargetRefusal::NetworkPath},
   };
   for (const Case& c : cases) {
     const auto action = DecodeProgramFunction(c.word, CarryingFunctionOf(c.word), *auxiliary);

@@ -191,9 +191,9 @@ TEST(Window, StoppedTimersDoNotTick) {
   ::PostMessageW(window.m_hWnd, WM_TIMER, 5, 0);
   test::Pump();
   EXPECT_EQ(Count(window.seen, WM_TIMER), 1);
-  ::PostMessageW(window.m_hWnd, WM_TIMER, 77, 0);  // not one of its own: the system's business
+  ::PostMessageW(window.m_hWnd, WM_TIMER, 77, 0);  // never set: the window's own class has no other timers
   test::Pump();
-  EXPECT_EQ(Count(window.seen, WM_TIMER), 2);
+  EXPECT_EQ(Count(window.seen, WM_TIMER), 1);
 }
 
 // Owner-draw and colour requests reach only children of the window they are sent to.
