@@ -46,16 +46,18 @@ std::u16string XmlDecodeReferences(std::u16string_view text);
 uint32_t XmlNamedReference(std::u16string_view name);
 
 // One element record: offsets and lengths into the document, and tree links by index
-// (0 = none; record 0 is the document itself).
+// (0 = none; record 0 is the document itself). The fields have no default values, so that
+// a segment of the table is allocated without writing (and touching the memory of) records
+// not yet taken; "XmlElement{}" is all zeros.
 struct XmlElement {
-  uint32_t start = 0;
-  uint32_t length = 0;
-  uint32_t tagLengths = 0;  // start-tag length in the low 22 bits, end-tag length in the high 10
-  uint32_t levelFlags = 0;  // nesting level in the low 16 bits, flags above
-  uint32_t parent = 0;
-  uint32_t firstChild = 0;
-  uint32_t next = 0;
-  uint32_t prev = 0;  // for a first child: the last child of the same parent
+  uint32_t start;
+  uint32_t length;
+  uint32_t tagLengths;  // start-tag length in the low 22 bits, end-tag length in the high 10
+  uint32_t levelFlags;  // nesting level in the low 16 bits, flags above
+  uint32_t parent;
+  uint32_t firstChild;
+  uint32_t next;
+  uint32_t prev;  // for a first child: the last child of the same parent
 
   uint32_t StartTagLength() const { return tagLengths & 0x3FFFFF; }
   uint32_t EndTagLength() const { return tagLengths >> 22; }

@@ -1,7 +1,10 @@
 // The markup reader's time per input byte for growing documents, 16 KB to 1 MB: a language
 // file scaled up, and hostile shapes that once took time growing with the square of their
 // size (prints figures, no pass/fail). A document of N characters stands for a file of N
-// bytes (ASCII markup), so "time_per_byte" is the parse time over N.
+// bytes (ASCII markup), so "time_per_byte" is the parse time over N. Each round grows the
+// element table anew, as a first parse does; where the C library returns that memory to the
+// system between rounds, page faults add to the larger sizes (MALLOC_MMAP_THRESHOLD_ and
+// MALLOC_TRIM_THRESHOLD_ of 268435456 keep it, leaving the reader's own time).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
