@@ -2,14 +2,17 @@
 """The keyboard, the stores and the window agree whatever the order of events.
 
 The real TavixZ38Config with the simulated keyboard, driven with xdotool: a refused apply,
-a backup taken back after a factory restore, a profile click and an exit while a transfer
-runs, a linked program in front while the keyboard refuses, a macro deleted while two
-profiles use it, and the lighting page's colour through the real apply button. Checked
-through the simulated keyboard's state, the registry and the profile files.
+a backup taken back after a factory restore, a key edited and an exit while a transfer runs,
+a linked program in front while the keyboard refuses, while the profile on screen has
+unapplied edits and while the import's Open dialog is up, a key's program function pressed
+on the keyboard while the screen holds another, a macro deleted while two profiles use it,
+and the lighting page's colour through the real apply button. Checked through the simulated
+keyboard's state, the registry, the profile files, the programs started and the window.
 
     sequence_e2e.py BUILD_DIR [CASE...]
 """
 import os
+import shutil
 import struct
 import sys
 import time
@@ -24,6 +27,9 @@ from shell_e2e import check, kv, probe, reg, reg_set, wait, window, xdo  # noqa:
 
 A = 50
 CTRL_C = 0x00060100
+RUN_PROGRAM_ON_A = 0xC7320003  # A starts the program its auxiliary text names
+A_PRESSED_FOR_PROGRAM = "0xC732"  # the keyboard's event word for it
+LINK_TIMER = 1.3  # seconds between two looks at the program in front
 REFUSE_ALL = "100000"
 SUPPORT_ORIGIN = (14, 2)
 SUPPORT_RESTORE = (779, 388, 875, 420)
@@ -176,15 +182,17 @@ def case_backup_after_factory_restore(work):
     program.stop()
 
 
-def linked_game(work):
-    """A program folder and a stand-in game that profile 2 is linked to; profile 1 current."""
+def linked_game(work, profiles=(1,)):
+    """A program folder and a stand-in game that the given profiles (2 unless told) are linked
+    to; profile 1 current."""
     folder = e.program_folder(work)
     game = os.path.join(work, "games", "shell_probe.exe")
     os.makedirs(os.path.dirname(game))
     e.shutil.copy(e.PROBE, game)
     probe("reg-delete", "Software\\TAVIX")
     table = bytearray(2620)
-    table[524:1048] = struct.pack("<I", 1) + e.utf16(e.winepath(game))
+    for profile in profiles:
+        table[profile * 524:(profile + 1) * 524] = struct.pack("<I", 1) + e.utf16(e.winepath(game))
     reg_set(e.SETTINGS_KEY, "ProCfg", bytes(table))
     reg_set(e.SETTINGS_KEY, "nCurFile", b"\0\0\0\0")
     return folder, game
@@ -203,47 +211,255 @@ def file_dialog(title, path):
     check(wait(lambda: window(title) is None, 10), "the %r dialog did not take the name" % title)
 
 
-def case_profile_click_during_apply(work):
-    """A profile click while the transfer runs changes nothing; the keyboard holds one profile."""
-    folder, program = start(work)
-    program.click(e.PROFILES[1])
-    give_combination(program, "A", "ctrl+c")
-    e.apply_and_wait(program)
-    p2 = matrix(1)
-    program.click(e.PROFILES[0])
+def macros_on_profile(profile, ids, keys):
+    """Profile `profile` (stored, not on screen) gets a different macro on each key: a write of
+    it takes about a third of a second a macro."""
+    codes = bytearray(profile_value(profile, "Matrix"))
+    data = bytearray(profile_value(profile, "AuxInfo"))
+    table = bytearray(240)
+    for i, (key, m) in enumerate(zip(keys, ids)):
+        struct.pack_into("<I", codes, key * 4, 0xFF010008)
+        struct.pack_into("<I", data, key * 520, m)
+        struct.pack_into("<Ii", table, i * 8, m, 1)
+    reg_set(e.PROFILE_KEY + str(profile), "Matrix", bytes(codes))
+    reg_set(e.PROFILE_KEY + str(profile), "AuxInfo", bytes(data))
+    reg_set(e.PROFILE_KEY + str(profile), "MacroUseCount", bytes(table))
+
+
+def linked_program(work, macros=()):
+    """The program started with profile 2 linked to a stand-in game, profile 1 current and on
+    screen; profile 2 carries the given (macro id, key) pairs."""
+    folder, game = linked_game(work)
+    for macro_id, _ in macros:
+        probe("macro-write", hex(macro_id), "M%x" % macro_id)
+    if macros:
+        program = e.Program(folder, clean=False)
+        program.wait_started()
+        program.stop()
+        macros_on_profile(1, [m for m, _ in macros], [key for _, key in macros])
+        os.remove(os.path.join(folder, "profile", "2.cfg"))  # the registry is the newer copy
+    program = e.Program(folder, clean=False)
+    program.wait_started()
+    program.show()
+    return folder, game, program
+
+
+def bring_to_front(game):
+    """The linked game comes to the front; its window stays until `leave`."""
+    foreground = e.in_foreground(game)
+    check(wait(lambda: probe("active", "ShellProbeForeground") == "1", 15), "the game did not come to the front")
+    return foreground
+
+
+def leave(foreground):
+    probe("post", "ShellProbeForeground", "0x10")
+    foreground.wait(30)
+
+
+NOTEPAD = "Untitled - Notepad"
+
+
+def another_program_in_front():
+    """A program of another name in front (Wine's notepad)."""
+    process = e.subprocess.Popen(["/usr/lib/wine/wine64", "notepad"], cwd=e.BUILD, env=e.quick_env(),
+                                 stdin=e.subprocess.DEVNULL, stdout=e.subprocess.DEVNULL, stderr=e.subprocess.DEVNULL)
+    check(wait(lambda: probe("active", NOTEPAD) == "1", 20), "notepad did not come to the front")
+    return process
+
+
+def close_other(process):
+    if window(NOTEPAD) is not None:
+        probe("post", NOTEPAD, "0x10")
+    try:
+        process.wait(20)
+    except e.subprocess.TimeoutExpired:
+        process.kill()
+
+
+def key_a_look(program):
+    return keyset.key_look(program, keyset.KEYS["A"][1])
+
+
+# Keys of the picture that carry profile 2's macros in the transfer test (A stays free).
+MACRO_KEYS = [81, 97, 33, 49, 18, 26, 56, 64, 72, 96, 80, 88, 83, 91, 34, 57, 1, 137, 9, 41]
+
+
+def case_edit_during_a_transfer(work):
+    """A key edited while a switch's transfer runs: the store holds what was sent, the edit stays
+    on screen, unapplied, until Apply writes it."""
+    count = 16
+    folder, game, program = linked_program(work, [(0x7101 + i, key) for i, key in enumerate(MACRO_KEYS[:count])])
+    factory_a = matrix(1)[A]
     kv("clear")
-    program.click(e.APPLY)
-    check(wait(lambda: window("ProgressDlg.") is not None, 10, 0.05), "no progress window")
-    program.click(e.PROFILES[1])  # the main window is disabled while the transfer runs
-    check(wait(lambda: window("ProgressDlg.") is None, 60), "the progress window did not close")
-    check(wait(lambda: stored_index() == 0, 10), "the stored index is %d, not P1" % stored_index())
+    foreground = bring_to_front(game)
+    try:
+        check(wait(lambda: frames_recorded() > 0, 20, 0.05), "the linked program in front started no transfer")
+    finally:
+        leave(foreground)
+    give_combination(program, "A", "ctrl+c")  # on profile 2, loaded by the switch
+    # The key map goes last: while it is incomplete, the edit came before the answer.
+    check(not keyboard()[0], "the transfer was over before the edit was made (it needs more macros)")
+    check(wait(lambda: stored_index() == 1, 30), "the switch to P2 was not booked")
+    e.settle()
     complete, sent = keyboard()
-    check(complete and sent == matrix(0), "the keyboard does not hold P1's key map")
-    check(sent != p2, "the keyboard holds P2")
+    check(complete and sent[A] == factory_a, "the switch wrote %#010x for A" % sent[A])
+    check(sorted(slots_uploaded()) == list(range(count)), "macro slots uploaded: %s" % slots_uploaded())
+    check(matrix(1) == sent, "the store does not hold what was sent: A is %#010x in Matrix" % matrix(1)[A])
+    check(profile_file(folder, 1)[:640] == struct.pack("<160I", *sent), "the profile file does not hold what was sent")
+    kv("clear")
+    e.apply_and_wait(program)
+    complete, sent = keyboard()
+    check(complete and sent[A] == CTRL_C, "Apply wrote %#010x for A, not the edit" % sent[A])
+    check(matrix(1)[A] == CTRL_C and stored_index() == 1, "Apply did not store the edit on P2")
     program.stop()
 
 
-def case_linked_program_refused_once(work):
-    """The linked program in front while the keyboard refuses: one box, one attempt."""
-    folder, game = linked_game(work)
+def case_linked_program_tried_once(work):
+    """An automatic switch is tried once while its program stays in front, whatever its answer
+    (a refused one would otherwise come back every tick); once another program has been in
+    front and the linked one comes back, it is tried again. Profiles 2 and 3 both name the
+    game, so that every look at the program in front would find a profile to switch to."""
+    folder, game = linked_game(work, profiles=(1, 2))
     program = e.Program(folder, clean=False)
     program.wait_started()
     kv("clear")
-    kv("fail", REFUSE_ALL)
-    foreground = e.in_foreground(game)
+    foreground = bring_to_front(game)
     try:
-        check(wait(lambda: window("Info Box") is not None, 40), "no Setting Error box for the refused switch")
+        check(wait(lambda: stored_index() == 1, 30), "the game in front did not switch to P2")
+        e.settle()
         attempts = frames_recorded()
-        # Several ticks of the link timer pass with the program still in front.
-        time.sleep(5)
-        check(info_boxes() == 1, "%d message boxes are open" % info_boxes())
-        check(frames_recorded() == attempts, "the refused switch was tried again")
+        # Several ticks of the link timer with the game in front: no frame, no other profile.
+        again = wait(lambda: frames_recorded() > attempts or stored_index() != 1, 4 * LINK_TIMER, 0.2)
+        check(not again, "the switch was tried again with its program still in front (P%d)" % (stored_index() + 1))
+        check(probe("active", "ShellProbeForeground") == "1", "the game did not stay in front")
     finally:
-        probe("post", "ShellProbeForeground", "0x10")
-        foreground.wait(30)
-        kv("fail", "0")
-    e.dismiss_info_box()
-    check(stored_index() == 0, "a refused switch changed nCurFile")
+        leave(foreground)
+    other = another_program_in_front()
+    try:
+        kv("fail", REFUSE_ALL)
+        foreground = bring_to_front(game)
+        try:
+            check(wait(lambda: frames_recorded() > attempts, 30), "the game back in front was not switched to")
+            check(wait(lambda: window("Info Box") is not None, 40), "no Setting Error box for the refused switch")
+        finally:
+            leave(foreground)
+            kv("fail", "0")
+        e.dismiss_info_box()
+        check(stored_index() == 1, "a refused switch changed nCurFile to %d" % stored_index())
+    finally:
+        close_other(other)
+    program.stop()
+
+
+def case_link_switch_keeps_the_edit_on_screen(work):
+    """P2 on screen with A given Ctrl+C, unapplied; P2's linked program comes and goes: the
+    keyboard gets P2 as stored, the screen keeps the edit, and Apply then writes it."""
+    folder, game, program = linked_program(work)
+    factory_a = matrix(1)[A]
+    program.click(e.PROFILES[1])
+    untouched = key_a_look(program)
+    give_combination(program, "A", "ctrl+c")
+    edited = key_a_look(program)
+    check(edited != untouched, "A shows no changed mark after the edit")
+    kv("clear")
+    foreground = bring_to_front(game)
+    try:
+        check(wait(lambda: stored_index() == 1, 30), "the linked program in front did not switch to P2")
+        e.settle()
+    finally:
+        leave(foreground)
+    complete, sent = keyboard()
+    check(complete and sent == matrix(1), "the keyboard does not hold P2 as stored")
+    check(sent[A] == factory_a, "the switch wrote %#010x for A, not P2's stored %#010x" % (sent[A], factory_a))
+    check(matrix(1)[A] == factory_a, "the switch stored the unapplied edit")
+    check(key_a_look(program) == edited, "the screen lost the unapplied edit of A")
+    kv("clear")
+    e.apply_and_wait(program)
+    complete, sent = keyboard()
+    check(complete and sent[A] == CTRL_C, "Apply wrote %#010x for A" % sent[A])
+    check(matrix(1)[A] == CTRL_C and stored_index() == 1, "Apply did not store A = Ctrl+C on P2")
+    program.stop()
+
+
+def case_link_during_the_import_dialog(work):
+    """The linked program comes and goes while the import's Open dialog is up, then the backup is
+    chosen: the switch and the import follow, and Apply, a profile button, Restore and Import
+    all work afterwards."""
+    folder, game, program = linked_program(work)
+    give_combination(program, "A", "ctrl+c")  # on P1's screen, unapplied: the backup carries it
+    program.click(e.TABS[3], page=False)
+    backup = os.path.join(work, "backup.cfg")
+    program.click(centre(SUPPORT_EXPORT, SUPPORT_ORIGIN))
+    file_dialog("Save As", backup)
+    check(wait(lambda: os.path.exists(backup), 10), "no backup written")
+    program.click(centre(SUPPORT_IMPORT, SUPPORT_ORIGIN))
+    check(wait(lambda: window("Open") is not None, 15), "no Open dialog")
+    kv("clear")
+    foreground = bring_to_front(game)
+    try:
+        e.settle()
+    finally:
+        leave(foreground)
+    check(frames_recorded() == 0, "the switch did not wait for the Open dialog")
+    file_dialog("Open", backup)
+    check(wait(lambda: stored_index() == 1, 30), "the switch that waited for the Open dialog did not follow")
+    e.settle()
+    complete, sent = keyboard()
+    check(complete and sent == matrix(1) and sent[A] != CTRL_C, "the keyboard does not hold P2 as stored")
+    kv("clear")
+    e.apply_and_wait(program)  # the import, on P2
+    complete, sent = keyboard()
+    check(complete and sent[A] == CTRL_C, "Apply after the import wrote %#010x for A" % sent[A])
+    check(matrix(1)[A] == CTRL_C, "Apply after the import stored %#010x for A on P2" % matrix(1)[A])
+    # P1 clicked, then restored on the support tab: P1 is written.
+    program.click(e.TABS[0], page=False)
+    program.click(e.PROFILES[0])
+    program.click(e.TABS[3], page=False)
+    kv("clear")
+    program.click(centre(SUPPORT_RESTORE, SUPPORT_ORIGIN))
+    macro.answer_box(True)
+    check(wait(lambda: stored_index() == 0, 30), "Restore after the P1 click did not write P1")
+    check(wait(lambda: window("ProgressDlg.") is None, 60), "the restore's progress window did not close")
+    check(keyboard()[0], "the restore did not reach the keyboard")
+    # The backup imported onto P1 and applied.
+    program.click(centre(SUPPORT_IMPORT, SUPPORT_ORIGIN))
+    file_dialog("Open", backup)
+    kv("clear")
+    e.apply_and_wait(program)
+    complete, sent = keyboard()
+    check(complete and sent[A] == CTRL_C, "the second import, applied, wrote %#010x for A" % sent[A])
+    check(matrix(0)[A] == CTRL_C and stored_index() == 0, "the second import was not stored on P1")
+    program.stop()
+
+
+def case_program_function_runs_what_the_keyboard_holds(work):
+    """A starts a program (applied); its target is changed on screen, not applied: pressing A on
+    the keyboard starts the applied program; after Apply, the new one."""
+    tools = os.path.join(work, "tools")
+    os.makedirs(tools)
+    applied, edited = os.path.join(tools, "applied.exe"), os.path.join(tools, "edited.exe")
+    for target in (applied, edited):
+        shutil.copy(e.PROBE, target)
+    folder, program = keyset.start(work, matrix_changes=[(A, RUN_PROGRAM_ON_A)],
+                                   aux_changes=[(A, e.winepath(applied))])
+    keyset.click_key(program, "A")
+    keyset.dialog_click(keyset.TABS["advanced"])
+    keyset.dialog_click(keyset.ADVANCED_OPEN[1], editor=True)  # the program row
+    check(wait(lambda: window("Open") is not None, 15), "the program row's chooser did not open")
+    e.ready("Open")
+    xdo("type", "--delay", 20, e.winepath(edited))
+    xdo("key", "Return")
+    check(wait(lambda: window("Open") is None, 10), "the chooser did not take the path")
+    keyset.dialog_click(keyset.OK)
+    keyset.dialog_closed()
+
+    def started():
+        return [os.path.basename(t) for t in (applied, edited) if os.path.exists(t + ".log")]
+    kv("queue", A_PRESSED_FOR_PROGRAM)
+    check(wait(started, 15) == ["applied.exe"], "pressing A started %s, not the applied program" % started())
+    e.apply_and_wait(program)
+    kv("queue", A_PRESSED_FOR_PROGRAM)
+    check(wait(lambda: "edited.exe" in started(), 15), "after Apply, pressing A does not start the new program")
     program.stop()
 
 
@@ -374,8 +590,11 @@ def case_link_waits_for_the_key_setting_dialog(work):
 CASES = [
     case_macro_kept_after_refused_apply,
     case_backup_after_factory_restore,
-    case_profile_click_during_apply,
-    case_linked_program_refused_once,
+    case_edit_during_a_transfer,
+    case_linked_program_tried_once,
+    case_link_switch_keeps_the_edit_on_screen,
+    case_link_during_the_import_dialog,
+    case_program_function_runs_what_the_keyboard_holds,
     case_exit_during_transfer,
     case_deleted_macro_leaves_every_profile,
     case_lighting_through_the_apply_button,
