@@ -48,7 +48,7 @@ LRESULT SendOwnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 
 bool TakeOwnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const MessageLedger::Entry entry = EntryOf(window, message, wParam, lParam);
-  if (g_sending != nullptr && SameEntry(*g_sending, entry) && ::InSendMessageEx(nullptr) == ISMEX_NOSEND) {
+  if (g_sending != nullptr && SameEntry(*g_sending, entry)) {
     g_sending = nullptr;  // taken once
     return true;
   }

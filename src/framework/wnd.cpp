@@ -57,6 +57,8 @@ bool IsSentOnlySystemMessage(UINT message) {
   }
 }
 
+// Also true for this thread's own sends made while it handles another thread's message
+// (the system tells only of the outermost one): good enough to leave a pointer unread.
 bool SentByAnotherThread() { return (::InSendMessageEx(nullptr) & (ISMEX_SEND | ISMEX_NOTIFY | ISMEX_CALLBACK)) != 0; }
 
 // Sees every message the thread's loops take from the queue (the dialog manager's and the
@@ -285,8 +287,6 @@ LRESULT CALLBACK CWnd::FrameworkProc(HWND window, UINT message, WPARAM wParam, L
     const bool running = timer != object->timers_.end() && timer->second;
     if (!running && (timer != object->timers_.end() || object->OwnsAllTimers())) return 0;
   }
-  // Another program's copy of a message only the system sends on this thread.
-  if (message != WM_DPICHANGED && IsSentOnlySystemMessage(message) && SentByAnotherThread()) return 0;
   const bool ownOnly = object->IsOwnMessage(message);
   if (ownOnly || message >= WM_USER) {
     if (!TakeOwnMessage(window, message, wParam, lParam) && ownOnly) return 0;
