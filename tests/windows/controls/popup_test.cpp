@@ -150,6 +150,8 @@ TEST(TrayMenu, MeasuresAndDrawsItsItems) {
   EXPECT_EQ(measure.itemHeight, static_cast<UINT>(kTrayMenuItemSize.height));
 
   TrayMenuItem item{0, 0, L"Exit"};
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  ASSERT_TRUE(menu.AppendItem(0x6001, &item));
   for (bool highlighted : {false, true}) {
     test::Canvas canvas(100, 22, 0x123456);
     DRAWITEMSTRUCT draw{};
@@ -157,7 +159,7 @@ TEST(TrayMenu, MeasuresAndDrawsItsItems) {
     draw.itemState = highlighted ? ODS_SELECTED : 0;
     draw.hDC = canvas.dc;
     draw.rcItem = RECT{0, 0, 100, 22};
-    draw.itemData = reinterpret_cast<ULONG_PTR>(&item);
+    draw.itemID = 0x6001;
     menu.DrawItem(&draw);
     const auto pixels = canvas.Pixels();
     auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y * 100 + x)]; };
@@ -170,11 +172,13 @@ TEST(TrayMenu, MeasuresAndDrawsItsItems) {
       EXPECT_EQ(at(30, 1), 0xF9F8F7u);
     }
   }
-  // An item without data is not drawn.
+  // An item the menu does not have is not drawn, whatever data the request carries.
   test::Canvas canvas(100, 22, 0x123456);
   DRAWITEMSTRUCT draw{};
   draw.hDC = canvas.dc;
   draw.rcItem = RECT{0, 0, 100, 22};
+  draw.itemID = 0x6002;
+  draw.itemData = reinterpret_cast<ULONG_PTR>(&item);
   menu.DrawItem(&draw);
   EXPECT_EQ(canvas.Pixels()[5], 0x123456u);
 }
