@@ -206,7 +206,7 @@ def case_basic_capture_on_g5(work):
     check(wait(lambda: os.path.exists(log), 15), "G5's event did not start the capture tool")
     time.sleep(1.0)
     runs = [line for line in open(log).read().split("\n") if line]
-    check(runs == ["Clipcam.exe -t window -p"], "capture tool runs: %r" % runs)
+    check(e.capture_runs(folder, runs) == ["-t window -p"], "capture tool runs: %r" % runs)
     program.stop()
 
 

@@ -175,6 +175,24 @@ def kv(*args):
                stdin=subprocess.DEVNULL).stdout
 
 
+def capture_runs(folder, log_lines):
+    """The capture tool's runs as the program started them, each as "-t KIND -p" etc.: the tool
+    of the program folder, started directly ("Clipcam.exe -t window -p") or through the
+    desktop shell, which writes the tool's own path first ("\"FOLDER\\Clipcam.exe\" -t window -p")."""
+    own = '"%s" ' % winepath(os.path.join(folder, "Clipcam.exe"))
+    runs = []
+    for line in log_lines:
+        if not line:
+            continue
+        if line.startswith("Clipcam.exe "):
+            runs.append(line[len("Clipcam.exe "):])
+        elif line.lower().startswith(own.lower()):
+            runs.append(line[len(own):])
+        else:
+            runs.append("unexpected: " + line)
+    return runs
+
+
 def kv_frame_count():
     """How many frames the simulated keyboard has received."""
     state = kv("state")
@@ -644,7 +662,7 @@ def case_program_functions(work):
     check(wait(lambda: os.path.exists(recorder + ".log"), 15), "0xC705 did not start the program")
     time.sleep(2.0)
     lines = open(clipcam_log).read().split("\n")
-    check([l for l in lines if l] == ["Clipcam.exe -t window -p"], "capture tool runs: %r" % lines)
+    check(capture_runs(folder, lines) == ["-t window -p"], "capture tool runs: %r" % lines)
     runs = [l for l in open(recorder + ".log").read().split("\n") if l]
     check(len(runs) == 1, "the program ran %d times" % len(runs))
     program.stop()
@@ -869,7 +887,7 @@ def case_outside_messages(work):
     check(wait(lambda: os.path.exists(clipcam_log), 20), "the capture key pressed on the keyboard did not run")
     check(probe("send", PAGE_TITLE, "0x0") is not None, "the page does not answer")
     runs = [line for line in open(clipcam_log).read().split("\n") if line]
-    check(runs == ["Clipcam.exe -t window -p"], "capture runs: %r" % runs)
+    check(capture_runs(folder, runs) == ["-t window -p"], "capture runs: %r" % runs)
     check(window("Info Box") is None, "a posted restore asked or answered something")
     check(kv_frame_count() == frames, "a posted message sent frames to the keyboard")
     check(program.process.poll() is None, "the program ended")
