@@ -287,7 +287,7 @@ MACRO_KEYS = [81, 97, 33, 49, 18, 26, 56, 64, 72, 96, 80, 88, 83, 91, 34, 57, 1,
 def case_edit_during_a_transfer(work):
     """A key edited while a switch's transfer runs: the store holds what was sent, the edit stays
     on screen, unapplied, until Apply writes it."""
-    count = 16
+    count = len(MACRO_KEYS)
     folder, game, program = linked_program(work, [(0x7101 + i, key) for i, key in enumerate(MACRO_KEYS[:count])])
     factory_a = matrix(1)[A]
     kv("clear")
