@@ -330,7 +330,7 @@ def case_linked_program_tried_once(work):
         attempts = frames_recorded()
         # Several ticks of the link timer with the game in front: no frame, no other profile.
         again = wait(lambda: frames_recorded() > attempts or stored_index() != 1, 4 * LINK_TIMER, 0.2)
-        check(not again, "the switch was tried again with its program still in front (P%d)" % (stored_index() + 1))
+        check(not again, "the switch was tried again with its program still in front")
         check(probe("active", "ShellProbeForeground") == "1", "the game did not stay in front")
     finally:
         leave(foreground)
