@@ -14,6 +14,7 @@ keyboard's state, the registry, the profile files, the programs started and the 
 import os
 import shutil
 import struct
+import subprocess
 import sys
 import time
 
@@ -212,8 +213,8 @@ def file_dialog(title, path):
 
 
 def macros_on_profile(profile, ids, keys):
-    """Profile `profile` (stored, not on screen) gets a different macro on each key: a write of
-    it takes about a third of a second a macro."""
+    """The stored profile gets a different macro on each key (the program is not running): a
+    write of it takes about a third of a second a macro."""
     codes = bytearray(profile_value(profile, "Matrix"))
     data = bytearray(profile_value(profile, "AuxInfo"))
     table = bytearray(240)
@@ -261,8 +262,8 @@ NOTEPAD = "Untitled - Notepad"
 
 def another_program_in_front():
     """A program of another name in front (Wine's notepad)."""
-    process = e.subprocess.Popen(["/usr/lib/wine/wine64", "notepad"], cwd=e.BUILD, env=e.quick_env(),
-                                 stdin=e.subprocess.DEVNULL, stdout=e.subprocess.DEVNULL, stderr=e.subprocess.DEVNULL)
+    process = subprocess.Popen(["/usr/lib/wine/wine64", "notepad"], cwd=e.BUILD, env=e.quick_env(),
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     check(wait(lambda: probe("active", NOTEPAD) == "1", 20), "notepad did not come to the front")
     return process
 
@@ -272,7 +273,7 @@ def close_other(process):
         probe("post", NOTEPAD, "0x10")
     try:
         process.wait(20)
-    except e.subprocess.TimeoutExpired:
+    except subprocess.TimeoutExpired:
         process.kill()
 
 
@@ -287,8 +288,7 @@ MACRO_KEYS = [81, 97, 33, 49, 18, 26, 56, 64, 72, 96, 80, 88, 83, 91, 34, 57, 1,
 def case_edit_during_a_transfer(work):
     """A key edited while a switch's transfer runs: the store holds what was sent, the edit stays
     on screen, unapplied, until Apply writes it."""
-    count = len(MACRO_KEYS)
-    folder, game, program = linked_program(work, [(0x7101 + i, key) for i, key in enumerate(MACRO_KEYS[:count])])
+    folder, game, program = linked_program(work, [(0x7101 + i, key) for i, key in enumerate(MACRO_KEYS)])
     factory_a = matrix(1)[A]
     kv("clear")
     foreground = bring_to_front(game)
@@ -303,7 +303,7 @@ def case_edit_during_a_transfer(work):
     e.settle()
     complete, sent = keyboard()
     check(complete and sent[A] == factory_a, "the switch wrote %#010x for A" % sent[A])
-    check(sorted(slots_uploaded()) == list(range(count)), "macro slots uploaded: %s" % slots_uploaded())
+    check(sorted(slots_uploaded()) == list(range(len(MACRO_KEYS))), "macro slots uploaded: %s" % slots_uploaded())
     check(matrix(1) == sent, "the store does not hold what was sent: A is %#010x in Matrix" % matrix(1)[A])
     check(profile_file(folder, 1)[:640] == struct.pack("<160I", *sent), "the profile file does not hold what was sent")
     kv("clear")
@@ -317,8 +317,10 @@ def case_edit_during_a_transfer(work):
 def case_linked_program_tried_once(work):
     """An automatic switch is tried once while its program stays in front, whatever its answer
     (a refused one would otherwise come back every tick); once another program has been in
-    front and the linked one comes back, it is tried again. Profiles 2 and 3 both name the
-    game, so that every look at the program in front would find a profile to switch to."""
+    front and the linked one comes back, it is tried again (here refused: a box, nothing
+    stored). A refusal's box takes the front, so the try watched in front is a written one:
+    profiles 2 and 3 both name the game, so that every look at the program in front would
+    find a profile to switch to."""
     folder, game = linked_game(work, profiles=(1, 2))
     program = e.Program(folder, clean=False)
     program.wait_started()
@@ -475,17 +477,7 @@ def case_exit_during_transfer(work):
     folder, program = start(work, macros=[(m, "M%d" % i) for i, m in enumerate(ids)])
     program.stop()
     # Six different macros on six keys of profile 1, written before the next start.
-    keys = [32, 31, 70, 121, 113, 89]
-    codes = bytearray(reg(e.PROFILE_KEY + "0", "Matrix"))
-    data = bytearray(reg(e.PROFILE_KEY + "0", "AuxInfo"))
-    table = bytearray(240)
-    for i, (key, m) in enumerate(zip(keys, ids)):
-        struct.pack_into("<I", codes, key * 4, 0xFF010008)
-        struct.pack_into("<I", data, key * 520, m)
-        struct.pack_into("<Ii", table, i * 8, m, 1)
-    reg_set(e.PROFILE_KEY + "0", "Matrix", bytes(codes))
-    reg_set(e.PROFILE_KEY + "0", "AuxInfo", bytes(data))
-    reg_set(e.PROFILE_KEY + "0", "MacroUseCount", bytes(table))
+    macros_on_profile(0, ids, [32, 31, 70, 121, 113, 89])
     os.remove(os.path.join(folder, "profile", "1.cfg"))  # the registry is the newer copy
     program = e.Program(folder, clean=False)
     program.wait_started()
