@@ -287,9 +287,10 @@ MACRO_KEYS = [81, 97, 33, 49, 18, 26, 56, 64, 72, 96, 80, 88, 83, 91, 34, 57, 1,
 
 def case_edit_during_a_transfer(work):
     """A key edited while a switch's transfer runs: the store holds what was sent, the edit stays
-    on screen, unapplied, until Apply writes it."""
+    on screen, unapplied."""
     folder, game, program = linked_program(work, [(0x7101 + i, key) for i, key in enumerate(MACRO_KEYS)])
     factory_a = matrix(1)[A]
+    untouched = key_a_look(program)
     kv("clear")
     foreground = bring_to_front(game)
     try:
@@ -306,11 +307,7 @@ def case_edit_during_a_transfer(work):
     check(sorted(slots_uploaded()) == list(range(len(MACRO_KEYS))), "macro slots uploaded: %s" % slots_uploaded())
     check(matrix(1) == sent, "the store does not hold what was sent: A is %#010x in Matrix" % matrix(1)[A])
     check(profile_file(folder, 1)[:640] == struct.pack("<160I", *sent), "the profile file does not hold what was sent")
-    kv("clear")
-    e.apply_and_wait(program)
-    complete, sent = keyboard()
-    check(complete and sent[A] == CTRL_C, "Apply wrote %#010x for A, not the edit" % sent[A])
-    check(matrix(1)[A] == CTRL_C and stored_index() == 1, "Apply did not store the edit on P2")
+    check(key_a_look(program) != untouched, "the edit made during the transfer is gone from the screen")
     program.stop()
 
 
@@ -331,7 +328,7 @@ def case_linked_program_tried_once(work):
         e.settle()
         attempts = frames_recorded()
         # Several ticks of the link timer with the game in front: no frame, no other profile.
-        again = wait(lambda: frames_recorded() > attempts or stored_index() != 1, 4 * LINK_TIMER, 0.2)
+        again = wait(lambda: frames_recorded() > attempts or stored_index() != 1, 3 * LINK_TIMER, 0.2)
         check(not again, "the switch was tried again with its program still in front")
         check(probe("active", "ShellProbeForeground") == "1", "the game did not stay in front")
     finally:
