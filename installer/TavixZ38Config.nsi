@@ -280,14 +280,265 @@ Function IsInsideFolder
   ${EndIf}
 FunctionEnd
 
-; The program runs with administrator rights, so only administrators may change its folder.
-; Inside Program Files the folder has that already. Elsewhere setup gives it the same
-; protection, and so takes only a folder that holds nothing but what setup put there: a new
-; or empty folder, or this program's earlier installation. $R0: the folder's full path;
-; $R4: "outside" when it needs the protection, "refused" when setup cannot take it.
+; The program runs with administrator rights at every logon, so only administrators may
+; change the folder it runs from, and the folders on the way to it: whoever may delete or
+; rename one of those may put another folder, with other programs, in its place. Inside
+; Program Files all that holds already. Elsewhere setup installs only
+;  - into a folder it creates itself, with Program Files' protection given at creation: a
+;    folder made before, even an empty one, may be held open by a program that opened it
+;    while it was open to all, and protecting it later does not close that handle. The one
+;    folder taken that exists is this program's earlier installation as the uninstall entry
+;    records it, when it is still protected so;
+;  - through folders none of which is a link to another place (a junction, a symbolic link,
+;    a mounted drive), and none of which anybody but administrators may delete or rename or
+;    empty (DELETE on the folder, FILE_DELETE_CHILD on the folder above), or give themselves
+;    such rights (WRITE_DAC, WRITE_OWNER, GENERIC_ALL; an owner may always do that, so an
+;    owner must be an administrator too). Others may create folders there, as all users may
+;    in the root of the system drive: a folder of the name setup was about to create, made
+;    by someone else, stops the setup.
+;  - on a drive of this computer: who may change a share is for its server to say.
+!define FILE_ATTRIBUTE_REPARSE_POINT 0x400
+!define ERROR_FILE_NOT_FOUND 2
+!define ERROR_PATH_NOT_FOUND 3
+!define ERROR_ALREADY_EXISTS 183
+!define DRIVE_REMOTE 4
+!define SE_FILE_OBJECT 1
+!define OWNER_AND_DACL_SECURITY_INFORMATION 5
+!define SE_DACL_PROTECTED 0x1000
+!define INHERIT_ONLY_ACE 0x08
+!define INHERITED_ACE 0x10
+!define TOKEN_QUERY 0x8
+!define TokenUser 1
+!define TokenElevationType 18
+!define TokenLinkedToken 19
+!define TokenElevationTypeDefault 1
+!define TokenElevationTypeFull 2
+; DELETE | WRITE_DAC | WRITE_OWNER | FILE_DELETE_CHILD | GENERIC_ALL
+!define RIGHTS_OVER_THE_WAY 0x100D0040
+; Those, and any change of what the folder holds: FILE_ADD_FILE, FILE_ADD_SUBDIRECTORY,
+; FILE_WRITE_EA, FILE_WRITE_ATTRIBUTES, GENERIC_WRITE.
+!define RIGHTS_OVER_THE_FOLDER 0x500D0156
+!define TRUSTED_INSTALLER "S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464"
+
+; Who is an administrator in an access list: Local System, the Administrators group, the
+; Trusted Installer service (owner of the system's own folders), the stand-ins for a
+; folder's creator and owner (no one by themselves; the owner is judged on its own), and
+; the account running setup when every token of it holds the Administrators group: when it
+; has no lesser token (no user account control, or the built-in Administrator), or its
+; lesser token keeps the group (Wine's does). With user account control the account's
+; everyday programs run without administrator rights, so an entry for it is no
+; administrator's. (Wine keeps no access lists: it shows a folder's Unix permissions as one,
+; owned by the account running it, with entries for Local System, the account and
+; Everyone. There the rules judge what Everyone may do.)
+Var AccountSid   ; the account running setup when it counts as an administrator, else 0
+Var InstallerSid ; the Trusted Installer service
+
+Function FindAdministrators
+  StrCpy $AccountSid 0
+  System::Call 'advapi32::ConvertStringSidToSidW(w "${TRUSTED_INSTALLER}", *p .r0) i .r1'
+  ${If} $1 = 0
+    StrCpy $0 0
+  ${EndIf}
+  StrCpy $InstallerSid $0
+  System::Call 'kernel32::GetCurrentProcess() p .r0'
+  System::Call 'advapi32::OpenProcessToken(p r0, i ${TOKEN_QUERY}, *p .r1) i .r0'
+  ${If} $0 = 0
+    Return
+  ${EndIf}
+  StrCpy $2 0
+  System::Call 'advapi32::GetTokenInformation(p r1, i ${TokenElevationType}, *i .r2, i 4, *i .r3)'
+  StrCpy $4 0
+  ${If} $2 = ${TokenElevationTypeDefault}
+    StrCpy $4 1
+  ${ElseIf} $2 = ${TokenElevationTypeFull}
+    StrCpy $5 0
+    System::Call 'advapi32::GetTokenInformation(p r1, i ${TokenLinkedToken}, *p .r5, i ${NSIS_PTR_SIZE}, *i .r3)'
+    ${If} $5 P<> 0
+      System::Alloc 68 ; SECURITY_MAX_SID_SIZE
+      Pop $6
+      System::Call 'advapi32::CreateWellKnownSid(i 26, p 0, p r6, *i 68) i .r0'
+      ${If} $0 <> 0
+        System::Call 'advapi32::CheckTokenMembership(p r5, p r6, *i .r4)'
+      ${EndIf}
+      System::Free $6
+      System::Call 'kernel32::CloseHandle(p r5)'
+    ${EndIf}
+  ${EndIf}
+  ${If} $4 <> 0
+    ; Kept for the run of the setup.
+    System::Alloc 256
+    Pop $6
+    System::Call 'advapi32::GetTokenInformation(p r1, i ${TokenUser}, p r6, i 256, *i .r3) i .r0'
+    ${If} $0 <> 0
+      System::Call '*$6(p .s)'
+      Pop $AccountSid
+    ${EndIf}
+  ${EndIf}
+  System::Call 'kernel32::CloseHandle(p r1)'
+FunctionEnd
+
+!macro IsWellKnownAdministrator type
+  ${If} $5 = 0
+    System::Call 'advapi32::IsWellKnownSid(p r4, i ${type}) i .r5'
+  ${EndIf}
+!macroend
+
+; Whether the principal $4 is an administrator: $5 1 or 0.
+Function IsAdministrator
+  StrCpy $5 0
+  ${If} $4 P= 0
+    Return
+  ${EndIf}
+  !insertmacro IsWellKnownAdministrator 22 ; Local System
+  !insertmacro IsWellKnownAdministrator 26 ; Administrators
+  !insertmacro IsWellKnownAdministrator 3  ; Creator Owner
+  !insertmacro IsWellKnownAdministrator 4  ; Creator Group
+  !insertmacro IsWellKnownAdministrator 71 ; Owner Rights
+  ${If} $5 = 0
+  ${AndIf} $InstallerSid P<> 0
+    System::Call 'advapi32::EqualSid(p r4, p $InstallerSid) i .r5'
+  ${EndIf}
+  ${If} $5 = 0
+  ${AndIf} $AccountSid P<> 0
+    System::Call 'advapi32::EqualSid(p r4, p $AccountSid) i .r5'
+  ${EndIf}
+  ${If} $5 <> 0
+    StrCpy $5 1
+  ${EndIf}
+FunctionEnd
+
+; Whether only administrators may make the changes $CheckRights to the folder $CheckPath:
+; its owner is an administrator and no entry of its access list gives anybody else any of
+; them. Entries that only pass on to what the folder will hold count when $CheckAll is 1,
+; and so do the entries the folder takes from the folder above, which are refused then
+; unless the list is protected (Wine shows neither). Deny entries are passed over: without them the judgement
+; errs only on the safe side. $CheckResult: "" or what is wrong, in words.
+Var CheckPath
+Var CheckRights
+Var CheckAll
+Var CheckResult
+
+Function CheckWhoMayChange
+  StrCpy $CheckResult ""
+  StrCpy $0 $CheckPath
+  System::Call 'advapi32::GetNamedSecurityInfoW(w r0, i ${SE_FILE_OBJECT}, i ${OWNER_AND_DACL_SECURITY_INFORMATION}, *p .r1, p 0, *p .r2, p 0, *p .r3) i .r0'
+  ${If} $0 <> 0
+    StrCpy $CheckResult "who may change it could not be read (error $0)"
+    Return
+  ${EndIf}
+  StrCpy $4 $1
+  Call IsAdministrator
+  ${If} $5 = 0
+    StrCpy $CheckResult "it belongs to someone who is not an administrator, and an owner may always say who has access"
+  ${ElseIf} $2 P= 0
+    StrCpy $CheckResult "it has no access list, which lets everybody change it"
+  ${Else}
+    StrCpy $6 0
+    System::Call 'advapi32::GetSecurityDescriptorControl(p r3, *i .r6, *i .r7)'
+    IntOp $6 $6 & ${SE_DACL_PROTECTED}
+    StrCpy $7 0
+    System::Call '*$2(&i1, &i1, &i2, &i2 .r7)'
+    StrCpy $8 0
+    ${DoWhile} $8 < $7
+      System::Call 'advapi32::GetAce(p r2, i r8, *p .r9)'
+      IntOp $8 $8 + 1
+      System::Call '*$9(&i1 .r0, &i1 .r1, &i2, i .r4)'
+      IntOp $5 $1 & ${INHERITED_ACE}
+      ${If} $CheckAll = 1
+      ${AndIf} $6 = 0
+      ${AndIf} $5 <> 0
+        StrCpy $CheckResult "it takes who may change it from the folder above"
+        ${Break}
+      ${EndIf}
+      ; Deny entries: plain, object and callback ones.
+      ${If} $0 = 1
+      ${OrIf} $0 = 6
+      ${OrIf} $0 = 10
+      ${OrIf} $0 = 12
+        ${Continue}
+      ${EndIf}
+      IntOp $1 $1 & ${INHERIT_ONLY_ACE}
+      ${If} $CheckAll = 0
+      ${AndIf} $1 <> 0
+        ${Continue}
+      ${EndIf}
+      IntOp $4 $4 & $CheckRights
+      ${If} $4 = 0
+        ${Continue}
+      ${EndIf}
+      ; Plain and callback allow entries hold the principal right after the rights; whom
+      ; other kinds name is not looked into.
+      StrCpy $5 0
+      ${If} $0 = 0
+      ${OrIf} $0 = 9
+        IntPtrOp $4 $9 + 8
+        Call IsAdministrator
+      ${EndIf}
+      ${If} $5 = 0
+      ${AndIf} $CheckAll = 1
+        StrCpy $CheckResult "users other than administrators may change it or what it holds, or say who may"
+        ${Break}
+      ${ElseIf} $5 = 0
+        StrCpy $CheckResult "users other than administrators may delete or rename it or what it holds, or say who may"
+        ${Break}
+      ${EndIf}
+    ${Loop}
+  ${EndIf}
+  System::Call 'kernel32::LocalFree(p r3)'
+FunctionEnd
+
+Var FolderPath    ; the install folder, as a full path
+Var FolderKind    ; "" inside Program Files; elsewhere "new", "earlier" or "refused"
+Var FolderProblem ; why setup does not install there, for the user; "" when it does
+Var NewFolder     ; the topmost folder setup creates on the way (kind "new")
+Var Walk          ; a folder on the way, from the install folder up to its drive's root
+
+!define REFUSAL_HEAD "The Tavix Z38 keyboard program runs with administrator rights at every logon, so outside Program Files setup installs it only where nobody but administrators can change it.$\r$\n$\r$\n"
+!define REFUSAL_TAIL "$\r$\n$\r$\nChoose a new folder on a drive of this computer, or the folder setup proposes in Program Files."
+
+; The folder above $Walk, in $Walk; "" above a drive's root.
+Function WalkUp
+  StrLen $0 $Walk
+  ${If} $0 <= 3
+    StrCpy $Walk ""
+    Return
+  ${EndIf}
+  ${GetParent} $Walk $Walk
+  StrLen $0 $Walk
+  ${If} $0 = 2
+    StrCpy $Walk "$Walk\"
+  ${EndIf}
+FunctionEnd
+
+; The existing install folder is taken when it is this program's earlier installation,
+; still protected like Program Files.
+Function CheckEarlierInstallation
+  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  StrCpy $2 0
+  ${If} $1 != ""
+    System::Call 'kernel32::GetFullPathNameW(w r1, i ${NSIS_MAX_STRLEN}, w .r1, p 0)'
+    StrCpy $0 $FolderPath
+    System::Call 'kernel32::CompareStringOrdinal(w r0, i -1, w r1, i -1, i 1) i .r2'
+  ${EndIf}
+  ${If} $2 <> ${CSTR_EQUAL}
+    StrCpy $FolderProblem "${REFUSAL_HEAD}$FolderPath exists already. Setup installs only into a folder it creates itself, closed to others from the start: a folder made before may still be open to a program that opened it then.${REFUSAL_TAIL}"
+    Return
+  ${EndIf}
+  StrCpy $CheckPath $FolderPath
+  StrCpy $CheckRights ${RIGHTS_OVER_THE_FOLDER}
+  StrCpy $CheckAll 1
+  Call CheckWhoMayChange
+  ${If} $CheckResult != ""
+    StrCpy $FolderProblem "${REFUSAL_HEAD}$FolderPath holds an earlier installation of the program that is not protected like Program Files: $CheckResult. Uninstall it, then install anew.${REFUSAL_TAIL}"
+  ${EndIf}
+FunctionEnd
+
+; Judges the install folder: $FolderPath, $FolderKind, $FolderProblem and $NewFolder.
 Function CheckInstallFolder
   Call GetInstallFolder
-  StrCpy $R4 ""
+  StrCpy $FolderPath $R0
+  StrCpy $FolderKind ""
+  StrCpy $FolderProblem ""
   StrCpy $R1 "$PROGRAMFILES64"
   Call IsInsideFolder
   StrCpy $R5 $R2
@@ -297,33 +548,70 @@ Function CheckInstallFolder
   ${OrIf} $R5 = 1
     Return
   ${EndIf}
-  StrCpy $R4 "outside"
-  ReadRegStr $R1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
-  ${If} $R1 != ""
-    System::Call 'kernel32::GetFullPathNameW(w R1, i ${NSIS_MAX_STRLEN}, w .R1, p 0)'
-    System::Call 'kernel32::CompareStringOrdinal(w R0, i -1, w R1, i -1, i 1) i .R2'
-    ${If} $R2 = ${CSTR_EQUAL}
-      Return
-    ${EndIf}
+  StrCpy $FolderKind "refused"
+  StrLen $1 $FolderPath
+  StrCpy $0 $FolderPath "" -1
+  ${If} $0 == "\"
+  ${AndIf} $1 > 3
+    StrCpy $FolderPath $FolderPath -1
   ${EndIf}
-  FindFirst $R1 $R2 "$R0\*.*"
-  ${DoWhile} $R2 != ""
-    ${If} $R2 != "."
-    ${AndIf} $R2 != ".."
-      StrCpy $R4 "refused"
-      ${Break}
+  StrCpy $0 $FolderPath 1 1
+  StrCpy $1 $FolderPath 1 2
+  StrCpy $2 $FolderPath 3
+  System::Call 'kernel32::GetDriveTypeW(w r2) i .r3'
+  ${If} $0 != ":"
+  ${OrIf} $1 != "\"
+  ${OrIf} $3 = ${DRIVE_REMOTE}
+    StrCpy $FolderProblem "${REFUSAL_HEAD}$FolderPath is not on a drive of this computer: who may change it is for another computer to say.${REFUSAL_TAIL}"
+    Return
+  ${EndIf}
+  StrCpy $NewFolder ""
+  StrCpy $Walk $FolderPath
+  ${Do}
+    StrCpy $0 $Walk
+    System::Call 'kernel32::GetFileAttributesW(w r0) i .r0 ?e'
+    Pop $1
+    ${If} $0 = -1
+      ${If} $1 <> ${ERROR_FILE_NOT_FOUND}
+      ${AndIf} $1 <> ${ERROR_PATH_NOT_FOUND}
+        StrCpy $FolderProblem "${REFUSAL_HEAD}Setup could not look at $Walk (error $1).${REFUSAL_TAIL}"
+        Return
+      ${EndIf}
+      StrCpy $NewFolder $Walk
+    ${Else}
+      IntOp $0 $0 & ${FILE_ATTRIBUTE_REPARSE_POINT}
+      ${If} $0 <> 0
+        StrCpy $FolderProblem "${REFUSAL_HEAD}$Walk is a link to another place (a junction, a symbolic link or a mounted drive): what is installed would not stay where it was put.${REFUSAL_TAIL}"
+        Return
+      ${EndIf}
+      ${If} $Walk == $FolderPath
+        Call CheckEarlierInstallation
+      ${Else}
+        StrCpy $CheckPath $Walk
+        StrCpy $CheckRights ${RIGHTS_OVER_THE_WAY}
+        StrCpy $CheckAll 0
+        Call CheckWhoMayChange
+        ${If} $CheckResult != ""
+          StrCpy $FolderProblem "${REFUSAL_HEAD}Setup does not install below $Walk: $CheckResult. Whoever may delete or rename a folder on the way can put another folder, with other programs, in the install folder's place.${REFUSAL_TAIL}"
+        ${EndIf}
+      ${EndIf}
+      ${If} $FolderProblem != ""
+        Return
+      ${EndIf}
     ${EndIf}
-    FindNext $R1 $R2
-  ${Loop}
-  FindClose $R1
+    Call WalkUp
+  ${LoopUntil} $Walk == ""
+  ${If} $NewFolder == ""
+    StrCpy $FolderKind "earlier"
+  ${Else}
+    StrCpy $FolderKind "new"
+  ${EndIf}
 FunctionEnd
-
-!define FOLDER_REFUSED "Setup installs outside Program Files only into a new or empty folder, which it then protects like Program Files so that only administrators can change the program: it runs with administrator rights.$\r$\n$\r$\n$R0 already holds other files. Choose a new folder."
 
 Function DirectoryPageLeave
   Call CheckInstallFolder
-  ${If} $R4 == "refused"
-    MessageBox MB_ICONEXCLAMATION "${FOLDER_REFUSED}"
+  ${If} $FolderProblem != ""
+    MessageBox MB_ICONEXCLAMATION "$FolderProblem"
     Abort
   ${EndIf}
 FunctionEnd
@@ -355,57 +643,100 @@ Function ProtectFolder
   System::Call 'kernel32::LocalFree(p R2)'
 FunctionEnd
 
+; Creates the install folder and the folders on the way to it, from $NewFolder down, each
+; with Program Files' protection from its first moment, and reads the protection back; sets
+; $FolderProblem, having taken back what it created, when it cannot.
+Var Created ; the deepest folder created so far
+Function CreateProtectedFolders
+  StrCpy $Created ""
+  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "${FOLDER_SECURITY}", i 1, *p .r8, p 0) i .r0 ?e'
+  Pop $1
+  ${If} $0 = 0
+    StrCpy $FolderProblem "${REFUSAL_HEAD}Setup could not make the protection of Program Files (error $1).${REFUSAL_TAIL}"
+    Return
+  ${EndIf}
+  ; SECURITY_ATTRIBUTES, with the padding of the target.
+!if ${NSIS_PTR_SIZE} > 4
+  System::Call '*(i 24, i 0, p r8, i 0, i 0) p .r9'
+!else
+  System::Call '*(i 12, p r8, i 0) p .r9'
+!endif
+  ; The folders to create, topmost on top of the stack.
+  StrCpy $3 0
+  StrCpy $Walk $FolderPath
+  ${Do}
+    Push $Walk
+    IntOp $3 $3 + 1
+    ${If} $Walk == $NewFolder
+    ${OrIf} $Walk == ""
+      ${Break}
+    ${EndIf}
+    Call WalkUp
+  ${Loop}
+  StrCpy $7 0
+  ${DoWhile} $3 > 0
+    Pop $2
+    IntOp $3 $3 - 1
+    ${If} $7 = 0
+      System::Call 'kernel32::CreateDirectoryW(w r2, p r9) i .r0 ?e'
+      Pop $1
+      ${If} $0 = 0
+        StrCpy $7 $1
+        StrCpy $5 $2
+      ${Else}
+        StrCpy $Created $2
+      ${EndIf}
+    ${EndIf}
+  ${Loop}
+  System::Free $9
+  System::Call 'kernel32::LocalFree(p r8)'
+  ${If} $7 = ${ERROR_ALREADY_EXISTS}
+    StrCpy $FolderProblem "${REFUSAL_HEAD}The folder $5 was made by someone else while setup was about to make it.${REFUSAL_TAIL}"
+  ${ElseIf} $7 <> 0
+    StrCpy $FolderProblem "${REFUSAL_HEAD}Setup could not create the folder $5 (error $7).${REFUSAL_TAIL}"
+  ${Else}
+    StrCpy $CheckPath $FolderPath
+    StrCpy $CheckRights ${RIGHTS_OVER_THE_FOLDER}
+    StrCpy $CheckAll 1
+    Call CheckWhoMayChange
+    ${If} $CheckResult != ""
+      StrCpy $FolderProblem "${REFUSAL_HEAD}$FolderPath does not keep the protection setup gave it: $CheckResult. Its drive may keep no access lists, as FAT drives do not.${REFUSAL_TAIL}"
+    ${EndIf}
+  ${EndIf}
+  ${If} $FolderProblem != ""
+  ${AndIf} $Created != ""
+    StrCpy $Walk $Created
+    ${Do}
+      RMDir $Walk
+      ${If} $Walk == $NewFolder
+        ${Break}
+      ${EndIf}
+      Call WalkUp
+    ${LoopUntil} $Walk == ""
+  ${EndIf}
+FunctionEnd
+
 ; Before anything is changed: a folder setup cannot take or protect ends the setup.
 Function PrepareInstallFolder
   Call CheckInstallFolder
-  ${If} $R4 == "refused"
-    MessageBox MB_ICONSTOP "${FOLDER_REFUSED}" /SD IDOK
-    DetailPrint "The folder $R0 holds other files; nothing was installed"
+  ${If} $FolderKind == "new"
+    Call CreateProtectedFolders
+  ${ElseIf} $FolderKind == "earlier"
+    ; Renewed, for what the earlier installation holds.
+    StrCpy $R7 $FolderPath
+    Call ProtectFolder
+    ${If} $R1 <> 0
+      StrCpy $FolderProblem "${REFUSAL_HEAD}Setup could not renew the protection of $FolderPath (error $R1).${REFUSAL_TAIL}"
+    ${EndIf}
+  ${EndIf}
+  ${If} $FolderProblem != ""
+    MessageBox MB_ICONSTOP "$FolderProblem" /SD IDOK
+    DetailPrint "Nothing was installed: setup does not install into $FolderPath"
+    SetErrorLevel 2
     Abort
   ${EndIf}
-  ${If} $R4 == "outside"
-    ; The folders setup creates on the way get the protection too: whoever may rename one
-    ; of them may put another folder in the install folder's place.
-    StrCpy $R8 0
-    ${IfNot} ${FileExists} "$R0\*.*"
-      StrCpy $R8 1
-    ${EndIf}
-    StrCpy $R6 $R0
-    ${Do}
-      ${GetParent} $R6 $R7
-      ${If} $R7 == ""
-      ${OrIf} ${FileExists} "$R7\*.*"
-        ${Break}
-      ${EndIf}
-      StrCpy $R6 $R7
-    ${Loop}
-    CreateDirectory "$R0"
-    StrCpy $R7 $R0
-    ${Do}
-      Call ProtectFolder
-      ${If} $R1 <> 0
-      ${OrIf} $R7 == $R6
-        ${Break}
-      ${EndIf}
-      ${GetParent} $R7 $R7
-    ${Loop}
-    ${If} $R1 <> 0
-    ${AndIf} $R8 = 1
-      StrCpy $R7 $R0
-      ${Do}
-        RMDir "$R7"
-        ${If} $R7 == $R6
-          ${Break}
-        ${EndIf}
-        ${GetParent} $R7 $R7
-      ${Loop}
-    ${EndIf}
-    ${If} $R1 <> 0
-      MessageBox MB_ICONSTOP "Setup could not protect the folder $R0 like Program Files (error $R1), and does not install the program, which runs with administrator rights, where others could change it. Choose a folder on a local drive, or inside Program Files." /SD IDOK
-      DetailPrint "The folder $R0 could not be protected (error $R1); nothing was installed"
-      Abort
-    ${EndIf}
-    DetailPrint "Protected the folder $R0 like Program Files"
+  ${If} $FolderKind != ""
+    DetailPrint "The folder $FolderPath is protected like Program Files"
   ${EndIf}
 FunctionEnd
 
@@ -431,6 +762,7 @@ FunctionEnd
 
 Function .onInit
   !insertmacro CheckSetupMayRun
+  Call FindAdministrators
 FunctionEnd
 
 Section "-Program"

@@ -5,10 +5,12 @@
 #include <shellapi.h>
 #include <shlobj.h>
 #include <taskschd.h>
+#include <winioctl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,7 +28,7 @@
 // The setup program in a Wine prefix of its own, used as a user or an administrator's
 // script uses it: silent install, the installed program started and ended, a reinstall
 // over the running program, and uninstalling with and without the user's data; an install
-// outside Program Files, and the protection setup gives it.
+// outside Program Files, the protection setup gives it, and the folders it refuses there.
 // The setup's path comes in TAVIX_SETUP; its staged files lie beside it in stage/.
 namespace {
 
@@ -201,20 +203,19 @@ HWND FindButton(HWND window, std::wstring_view text) {
   return search.found;
 }
 
+BOOL CALLBACK MatchShownProgressBar(HWND child, LPARAM context) {
+  wchar_t type[32] = {};
+  GetClassNameW(child, type, 32);
+  if (_wcsicmp(type, L"msctls_progress32") != 0 || !IsWindowVisible(child)) return TRUE;
+  *reinterpret_cast<bool*>(context) = true;
+  return FALSE;
+}
+
 // Whether the page shows a progress bar: the page of the install itself, which goes on to
 // the next page by itself when the install ends.
 bool ShowsProgress(HWND window) {
   bool shown = false;
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM context) -> BOOL {
-        wchar_t type[32] = {};
-        GetClassNameW(child, type, 32);
-        if (_wcsicmp(type, L"msctls_progress32") != 0 || !IsWindowVisible(child)) return TRUE;
-        *reinterpret_cast<bool*>(context) = true;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&shown));
+  EnumChildWindows(window, MatchShownProgressBar, reinterpret_cast<LPARAM>(&shown));
   return shown;
 }
 
@@ -827,6 +828,10 @@ bool SetAccessList(const fs::path& path, const wchar_t* text) {
   return set;
 }
 
+// Program Files' protection, and a folder everybody may change.
+constexpr wchar_t kAdministratorsOnly[] = L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)";
+constexpr wchar_t kEverybody[] = L"D:P(A;OICI;FA;;;WD)";
+
 const fs::path kSystemDrive = kInstallFolder.root_path();
 
 // Takes an install in another folder away again, so that the next setup finds the default.
@@ -840,14 +845,134 @@ struct OtherInstallation {
   }
 };
 
-TEST_F(Setup, FolderOutsideProgramFilesIsProtectedLikeProgramFiles) {
-  // A folder everybody may write to, as folders outside Program Files often are.
-  OtherInstallation installation{kSystemDrive / "Tavix Z38 Outside"};
-  const fs::path& folder = installation.folder;
-  fs::create_directories(folder);
-  ASSERT_TRUE(SetAccessList(folder, L"D:(A;OICI;FA;;;WD)"));
-  ASSERT_TRUE(ReadSecurity(folder).usersMayWrite);
+// Starts a program of the Unix system Wine runs on (Wine starts those too, with no handle to
+// wait for): true once `done` holds, within seconds. It gets no output of ours: a Unix child
+// that shared it lost what the test wrote after it.
+bool RunUnixProgram(const std::vector<std::string>& arguments, const std::function<bool()>& done) {
+  std::wstring commandLine;
+  for (const std::string& argument : arguments)
+    commandLine += L"\"" + fs::path(argument).wstring() + L"\" ";
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                               OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = startup.hStdOutput = startup.hStdError = nothing;
+  PROCESS_INFORMATION process{};
+  if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    if (process.hThread) CloseHandle(process.hThread);
+    if (process.hProcess) CloseHandle(process.hProcess);
+  }
+  CloseHandle(nothing);
+  for (auto deadline = std::chrono::steady_clock::now() + 10s; !done(); std::this_thread::sleep_for(50ms))
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+  return true;
+}
 
+// Wine's name of a path in the Unix file system; empty elsewhere.
+std::string UnixName(const fs::path& path) {
+  using WineUnixFileName = char*(CDECL*)(const wchar_t*);
+  const auto unixFileName = reinterpret_cast<WineUnixFileName>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  char* name = unixFileName ? unixFileName(path.c_str()) : nullptr;
+  if (!name) return {};
+  std::string result = name;
+  HeapFree(GetProcessHeap(), 0, name);
+  return result;
+}
+
+// A new folder `link` that leads to the folder `target`: a junction where the system makes
+// them. Wine 8 makes none, but shows a Unix symbolic link as a reparse point: there it is one
+// of those.
+class FolderLink {
+ public:
+  FolderLink(fs::path link, const fs::path& target) : link_(std::move(link)) {
+    if (MakeJunction(target)) return;
+    const std::string unixLink = UnixName(link_);
+    const std::string unixTarget = UnixName(target);
+    unixLink_ = !unixLink.empty() && !unixTarget.empty() &&
+                RunUnixProgram({"/bin/ln", "-s", unixTarget, unixLink}, [this] { return Planted(); });
+  }
+  FolderLink(const FolderLink&) = delete;
+  FolderLink& operator=(const FolderLink&) = delete;
+  ~FolderLink() {
+    // Win32 cannot remove a Unix link under Wine.
+    if (unixLink_)
+      RunUnixProgram({"/bin/rm", UnixName(link_)},
+                     [this] { return GetFileAttributesW(link_.c_str()) == INVALID_FILE_ATTRIBUTES; });
+    else
+      RemoveDirectoryW(link_.c_str());
+  }
+  bool Planted() const {
+    const DWORD attributes = GetFileAttributesW(link_.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+  }
+
+ private:
+  bool MakeJunction(const fs::path& target) {
+    if (!CreateDirectoryW(link_.c_str(), nullptr)) return false;
+    HANDLE folder = CreateFileW(link_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    // The mount point form of REPARSE_DATA_BUFFER: tag, length of what follows, offsets and
+    // lengths of the substitute and print names, then the names, each ending in a null.
+    const std::wstring substitute = L"\\??\\" + target.wstring();
+    const auto nameBytes = static_cast<WORD>(substitute.size() * sizeof(wchar_t));
+    std::vector<BYTE> buffer(16 + nameBytes + 2 * sizeof(wchar_t), 0);
+    const DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
+    const WORD header[6] = {static_cast<WORD>(buffer.size() - 8), 0, 0, nameBytes,
+                            static_cast<WORD>(nameBytes + sizeof(wchar_t)), 0};
+    std::memcpy(buffer.data(), &tag, sizeof tag);
+    std::memcpy(buffer.data() + 4, header, sizeof header);
+    std::memcpy(buffer.data() + 16, substitute.data(), nameBytes);
+    DWORD size = 0;
+    const bool made = folder != INVALID_HANDLE_VALUE &&
+                      DeviceIoControl(folder, FSCTL_SET_REPARSE_POINT, buffer.data(),
+                                      static_cast<DWORD>(buffer.size()), nullptr, 0, &size, nullptr);
+    if (folder != INVALID_HANDLE_VALUE) CloseHandle(folder);
+    if (!made) RemoveDirectoryW(link_.c_str());
+    return made;
+  }
+
+  fs::path link_;
+  bool unixLink_ = false;
+};
+
+// Folders for a case, in a new folder of the system drive's root that only administrators
+// may change; removed with all they hold.
+struct Scene {
+  fs::path root = kSystemDrive / "Tavix Z38 Scene";
+  std::optional<FolderLink> link;
+  Scene() {
+    fs::create_directory(root);
+    EXPECT_TRUE(SetAccessList(root, kAdministratorsOnly));
+  }
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene() {
+    link.reset();
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+};
+
+// Everything below a folder, with the security of each and a digest of the files' bytes.
+std::map<fs::path, std::string> FolderState(const fs::path& folder) {
+  std::map<fs::path, std::string> state{{folder, ReadSecurity(folder).text}};
+  std::error_code error;
+  for (auto entry = fs::recursive_directory_iterator(folder, error); !error && entry != fs::end(entry);
+       entry.increment(error)) {
+    std::string& described = state[entry->path()] = ReadSecurity(entry->path()).text;
+    if (entry->is_regular_file()) described += " bytes " + std::to_string(std::hash<std::string>()(ReadFile(entry->path())));
+  }
+  return state;
+}
+
+TEST_F(Setup, FolderOutsideProgramFilesIsMadeProtectedLikeProgramFilesAndTakenAgainWhileItStaysSo) {
+  // Two new folders: the one above goes after the installation in it.
+  const OtherInstallation top{kSystemDrive / "Tavix Z38 Outside"};
+  const OtherInstallation installation{top.folder / "Keyboard"};
+  const fs::path& folder = installation.folder;
   TaskDefinitionWatch taskDefinition;
   {
     // The setup ends the program of its folder only: a window of the same title from
@@ -856,10 +981,15 @@ TEST_F(Setup, FolderOutsideProgramFilesIsProtectedLikeProgramFiles) {
     ASSERT_EQ(RunSetup(folder, [&taskDefinition] { taskDefinition(); }), 0u);
     EXPECT_TRUE(IsWindow(lookAlike.window()));
   }
+  // (Programs are compared as a whole: a report of how two of them differ runs out of memory.)
+  const fs::path program = folder / "TavixZ38Config.exe";
+  const std::string staged = ReadFile(kStage / "files" / "TavixZ38Config.exe");
   EXPECT_EQ(ReadString(kUninstallKey, L"InstallLocation"), folder.wstring());
-  EXPECT_EQ(ReadFile(folder / "TavixZ38Config.exe"), ReadFile(kStage / "files" / "TavixZ38Config.exe"));
+  EXPECT_TRUE(ReadFile(program) == staged);
 
-  for (const fs::path& path : {folder, folder / "TavixZ38Config.exe"}) {
+  // The folders it made on the way as well: whoever may rename one of those may put
+  // another folder in the install folder's place.
+  for (const fs::path& path : {folder.parent_path(), folder, program}) {
     const ObjectSecurity security = ReadSecurity(path);
     std::printf("security of %s: %s\n", path.string().c_str(), security.text.c_str());
     EXPECT_FALSE(security.usersMayWrite) << path << ": " << security.text;
@@ -887,25 +1017,181 @@ TEST_F(Setup, FolderOutsideProgramFilesIsProtectedLikeProgramFiles) {
   EXPECT_NE(actions.find(L"Context=" + principal.substr(id + 3, principal.find(L'"', id + 4) - id - 2)),
             std::wstring::npos)
       << "the actions run as the principal";
+
+  // The earlier installation, still protected, is installed over; once others may change
+  // it, it is refused and nothing in it is replaced.
+  WriteFile(program, staged + "old build");
+  EXPECT_EQ(RunSetup(folder), 0u);
+  EXPECT_TRUE(ReadFile(program) == staged) << "the program replaced";
+  WriteFile(program, staged + "old build");
+  ASSERT_TRUE(SetAccessList(folder, kEverybody));
+  EXPECT_EQ(RunSetup(folder), 2u);
+  EXPECT_TRUE(ReadFile(program) == staged + "old build") << "the program left as it was";
+  EXPECT_EQ(ReadString(kUninstallKey, L"InstallLocation"), folder.wstring());
 }
 
-TEST_F(Setup, FolderOutsideProgramFilesHoldingOtherFilesIsRefused) {
-  // Protecting it would take the folder from its users; leaving it open would let them
-  // change a program that runs with administrator rights.
-  OtherInstallation installation{kSystemDrive / "Tavix Z38 Occupied"};
-  const fs::path& folder = installation.folder;
-  fs::create_directories(folder);
-  WriteFile(folder / "notes.txt", "mine");
-  const std::string security = ReadSecurity(folder).text;
-  const std::wstring installed = ReadString(kUninstallKey, L"InstallLocation");
+struct IdSearch {
+  int id;
+  HWND found;
+};
 
-  EXPECT_NE(RunSetup(folder), 0u);
+BOOL CALLBACK MatchId(HWND child, LPARAM context) {
+  auto* search = reinterpret_cast<IdSearch*>(context);
+  if (GetDlgCtrlID(child) != search->id) return TRUE;
+  search->found = child;
+  return FALSE;
+}
 
-  EXPECT_EQ(ReadFile(folder / "notes.txt"), "mine");
+HWND ChildWithId(HWND window, int id) {
+  IdSearch search{id, nullptr};
+  EnumChildWindows(window, MatchId, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+BOOL CALLBACK KeepLongestStaticText(HWND child, LPARAM context) {
+  wchar_t type[32] = {};
+  GetClassNameW(child, type, 32);
+  wchar_t text[2048] = {};
+  auto* longest = reinterpret_cast<std::wstring*>(context);
+  if (_wcsicmp(type, L"Static") == 0 && GetWindowTextW(child, text, 2048) > 0 && wcslen(text) > longest->size())
+    *longest = text;
+  return TRUE;
+}
+
+// The longest text of the window's static controls: a message box's message.
+std::wstring MessageText(HWND window) {
+  std::wstring longest;
+  EnumChildWindows(window, KeepLongestStaticText, reinterpret_cast<LPARAM>(&longest));
+  return longest;
+}
+
+// The first visible window whose caption starts with the setup's: its own window, or a
+// message box it shows.
+HWND VisibleSetupWindow() {
+  for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, nullptr, nullptr));) {
+    wchar_t caption[64] = {};
+    GetWindowTextW(window, caption, 64);
+    if (IsWindowVisible(window) && std::wstring_view(caption).starts_with(L"Tavix Z38 Keyboard Setup")) return window;
+  }
+  return nullptr;
+}
+
+TEST_F(Setup, FolderPageRefusesAFolderWithTheReasonAndStaysForAnotherChoice) {
+  Scene scene;
+  const fs::path folder = scene.root / "Tavix Z38";
+  fs::create_directory(folder);
+  const auto before = FolderState(scene.root);
+  constexpr int kFolderField = 1019;  // on the folder page
+  constexpr int kPage = 1018;         // where the setup's window shows its pages
+  enum class Step { kWelcome, kFolderChosen, kRefused, kDone } step = Step::kWelcome;
+  HWND messageBox = nullptr;
+  std::wstring refusal;
+  bool stayed = false;
+  // Clicks are posted: a page's leave function shows its message box inside the click.
+  const auto user = [&] {
+    HWND window = VisibleSetupWindow();
+    if (!window || step == Step::kDone) return;
+    const auto click = [window](int button) {
+      PostMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(GetDlgItem(window, button)));
+    };
+    HWND field = ChildWithId(window, kFolderField);
+    const bool onFolderPage = field && IsWindowVisible(field);
+    if (!ChildWithId(window, kPage)) {
+      if (step != Step::kFolderChosen) return;
+      messageBox = window;
+      refusal = MessageText(window);
+      step = Step::kRefused;
+      click(IDOK);
+    } else if (step == Step::kWelcome && onFolderPage) {
+      SetWindowTextW(field, folder.c_str());
+      step = Step::kFolderChosen;
+      click(IDOK);
+    } else if (step == Step::kWelcome) {
+      click(IDOK);
+    } else if ((step == Step::kRefused && !IsWindow(messageBox)) || (step == Step::kFolderChosen && !onFolderPage)) {
+      // The message is gone and the leave function has ended, or the setup went on: the
+      // page shown tells which, and the setup is ended.
+      stayed = onFolderPage;
+      step = Step::kDone;
+      DWORD id = 0;
+      GetWindowThreadProcessId(window, &id);
+      if (HANDLE setup = OpenProcess(PROCESS_TERMINATE, FALSE, id)) {
+        TerminateProcess(setup, 1);
+        CloseHandle(setup);
+      }
+    }
+  };
+  RunAndWait(L"\"" + SetupProgram().wstring() + L"\"", Children::kWait, user);
+
+  std::printf("refusal shown: %s\n", fs::path(refusal).string().c_str());
+  EXPECT_NE(refusal.find(folder.wstring() + L" exists already"), std::wstring::npos);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(FolderState(scene.root), before);
+}
+
+// Folders outside Program Files that setup does not install to, made in a scene.
+struct RefusedFolderCase {
+  const char* name;
+  fs::path (*make)(Scene& scene);  // makes the folders; the install folder to ask for
+};
+
+class RefusedFolder : public Setup, public testing::WithParamInterface<RefusedFolderCase> {};
+
+TEST_P(RefusedFolder, SilentSetupEndsWithCodeTwoAndChangesNothing) {
+  Scene scene;
+  const fs::path folder = GetParam().make(scene);
+  if (scene.link) {
+    ASSERT_TRUE(scene.link->Planted()) << "no link to test with";
+  }
+  const OtherInstallation installedByMistake{folder};
+  const auto before = FolderState(scene.root);
+  const std::wstring recorded = ReadString(kUninstallKey, L"InstallLocation");
+
+  EXPECT_EQ(RunSetup(folder), 2u);
+
   EXPECT_FALSE(fs::exists(folder / "TavixZ38Config.exe"));
-  EXPECT_EQ(ReadSecurity(folder).text, security);
-  EXPECT_EQ(ReadString(kUninstallKey, L"InstallLocation"), installed);
+  EXPECT_EQ(FolderState(scene.root), before);
+  EXPECT_EQ(ReadString(kUninstallKey, L"InstallLocation"), recorded);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Setup, RefusedFolder,
+    testing::Values(
+        // Made before setup: someone may hold it open since it was open to all.
+        RefusedFolderCase{"ExistingEmptyFolder",
+                          [](Scene& scene) {
+                            fs::create_directory(scene.root / "Tavix Z38");
+                            return scene.root / "Tavix Z38";
+                          }},
+        // Protecting it would take it from its users besides.
+        RefusedFolderCase{"FolderHoldingOtherFiles",
+                          [](Scene& scene) {
+                            fs::create_directory(scene.root / "Tavix Z38");
+                            WriteFile(scene.root / "Tavix Z38" / "notes.txt", "mine");
+                            return scene.root / "Tavix Z38";
+                          }},
+        // Whoever may empty or rename a folder on the way may put another in its place.
+        RefusedFolderCase{"InAFolderEverybodyMayChange",
+                          [](Scene& scene) {
+                            EXPECT_TRUE(SetAccessList(scene.root, kEverybody));
+                            return scene.root / "Tavix Z38";
+                          }},
+        RefusedFolderCase{"BelowAFolderEverybodyMayChange",
+                          [](Scene& scene) {
+                            fs::create_directory(scene.root / "Tools");
+                            EXPECT_TRUE(SetAccessList(scene.root / "Tools", kAdministratorsOnly));
+                            EXPECT_TRUE(SetAccessList(scene.root, kEverybody));
+                            return scene.root / "Tools" / "Tavix Z38";
+                          }},
+        // The program would not stay in the folder named.
+        RefusedFolderCase{"ThroughALinkToAnotherFolder",
+                          [](Scene& scene) {
+                            fs::create_directory(scene.root / "Elsewhere");
+                            scene.link.emplace(scene.root / "Link", scene.root / "Elsewhere");
+                            return scene.root / "Link" / "Tavix Z38";
+                          }}),
+    [](const testing::TestParamInfo<RefusedFolderCase>& info) { return info.param.name; });
 
 struct UninstallCase {
   const char* name;
