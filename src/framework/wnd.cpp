@@ -281,6 +281,9 @@ LRESULT CALLBACK CWnd::FrameworkProc(HWND window, UINT message, WPARAM wParam, L
   if (object == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
   // A request the window takes only from this process, and this process did not post it.
   // Private messages always give their record back, so that none outlives its message.
+  // An edit control takes these as its own memory handle and word-break function; no code
+  // of this program sends them, and from another program they carry values of its choosing.
+  if (message == EM_SETHANDLE || message == EM_SETWORDBREAKPROC) return 0;
   if (message == WM_TIMER) {
     // Only a running timer ticks: another program can post any WM_TIMER.
     const auto timer = object->timers_.find(static_cast<UINT_PTR>(wParam));
