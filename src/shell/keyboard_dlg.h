@@ -13,7 +13,7 @@
 #include "layout/keyboard_page_layout.h"
 #include "layout/main_window_layout.h"
 #include "lighting/light_set_dlg.h"
-#include "macros/macro_dlg.h"
+#include "macro_page/macro_dlg.h"
 #include "session/key_assignment.h"
 #include "session/profile_sequence.h"
 #include "shell/user_launcher.h"

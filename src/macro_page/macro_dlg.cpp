@@ -1,4 +1,4 @@
-#include "macros/macro_dlg.h"
+#include "macro_page/macro_dlg.h"
 #include "framework/own_messages.h"
 
 #include <cwchar>
