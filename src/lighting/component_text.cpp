@@ -17,3 +17,7 @@ ComponentText ReadComponentText(std::u16string_view text) {
   if (value > 255) return {ComponentTextAction::Set255, static_cast<int>(value)};
   return {ComponentTextAction::Take, static_cast<int>(value)};
 }
+
+bool ContinuesTyping(std::u16string_view previous, std::u16string_view text) {
+  return text.size() > previous.size() && text.starts_with(previous);
+}

@@ -207,11 +207,11 @@ void CLightSetDlg::OnComponentTextChanged(int component) {
   const int editId = kColourSliders[static_cast<size_t>(component)].editId;
   wchar_t buffer[8] = {};
   ::GetDlgItemTextW(m_hWnd, editId, buffer, static_cast<int>(std::size(buffer)));
-  // A text that only grows continues one typing ("3", "30", "300"); anything else starts a
-  // new one from the component's current value.
+  // A new typing starts from the component's current value.
   std::wstring& previous = editTexts_[static_cast<size_t>(component)];
   const std::wstring text = buffer;
-  if (!(text.size() > previous.size() && text.starts_with(previous))) {
+  if (!ContinuesTyping(reinterpret_cast<const char16_t*>(previous.c_str()),
+                       reinterpret_cast<const char16_t*>(text.c_str()))) {
     SettingsRecord settings = Settings();
     typingBase_[static_cast<size_t>(component)] = ComponentField(settings, component);
   }

@@ -27,3 +27,25 @@ TEST(ComponentText, TypedTextsAndWhatTheyDo) {
 }
 
 }  // namespace
+
+namespace {
+
+// "300" typed into an edit that held "12": "3", "30", "300" are one typing, so the rejected
+// "300" goes back to the value from before "3", not to the 30 that "30" took on the way.
+TEST(ComponentText, OnlyAGrowingTextContinuesTheTyping) {
+  const struct {
+    std::u16string previous;
+    std::u16string text;
+    bool continues;
+  } cases[] = {
+      {u"", u"3", true},     {u"3", u"30", true},    {u"30", u"300", true},  {u"", u"300", true},
+      {u"12", u"3", false},  {u"300", u"30", false}, {u"30", u"30", false},  {u"30", u"40", false},
+      {u"30", u"130", false}, {u"30", u"", false},   {u"-", u"-5", true},    {u"5", u"-5", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ContinuesTyping(c.previous, c.text), c.continues)
+        << std::string(c.previous.begin(), c.previous.end()) << " -> " << std::string(c.text.begin(), c.text.end());
+  }
+}
+
+}  // namespace
