@@ -13,14 +13,14 @@ enum class Arrow { Left, Right, Up, Down };
 
 // The keys of the picture in one list: the key buttons in button order, then the G keys
 // (by the box around their slanted outline).
-inline constexpr std::size_t kPictureKeyCount = kKeyButtons.size() + kGKeyButtons.size();
-constexpr std::array<Rect, kPictureKeyCount> PictureKeyRects() {
-  std::array<Rect, kPictureKeyCount> rects{};
+inline constexpr std::size_t kNavigableKeyCount = kKeyButtons.size() + kGKeyButtons.size();
+constexpr std::array<Rect, kNavigableKeyCount> PictureKeyRects() {
+  std::array<Rect, kNavigableKeyCount> rects{};
   for (std::size_t i = 0; i < kKeyButtons.size(); ++i) rects[i] = kKeyButtons[i].rect;
   for (std::size_t i = 0; i < kGKeyButtons.size(); ++i) rects[kKeyButtons.size() + i] = kGKeyButtons[i].outline.BoundingBox();
   return rects;
 }
-inline constexpr std::array<Rect, kPictureKeyCount> kPictureKeyRects = PictureKeyRects();
+inline constexpr std::array<Rect, kNavigableKeyCount> kPictureKeyRects = PictureKeyRects();
 
 // The key an arrow moves to from `start`: among the keys whose centre lies beyond start's
 // edge in that direction and that share part of its span across that direction (its rows for

@@ -39,7 +39,7 @@ std::u16string LowerLegend(std::string_view legend) {
 }  // namespace
 
 std::u16string PictureKeyName(std::size_t pictureIndex) {
-  if (pictureIndex >= kPictureKeyCount) return {};
+  if (pictureIndex >= kNavigableKeyCount) return {};
   if (pictureIndex >= kKeyButtons.size()) return LowerLegend(kGKeyButtons[pictureIndex - kKeyButtons.size()].legend);
   const KeyButtonLayout& key = kKeyButtons[pictureIndex];
   bool onPad = false;

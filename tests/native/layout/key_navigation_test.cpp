@@ -32,17 +32,17 @@ std::size_t Key(std::string_view name) {
     for (std::size_t i = 0; i < kKeyButtons.size(); ++i)
       if (kKeyButtons[i].position == alias.position) return i;
   }
-  std::size_t found = kPictureKeyCount;
+  std::size_t found = kNavigableKeyCount;
   for (std::size_t i = 0; i < kKeyButtons.size(); ++i) {
     std::string_view legend = kKeyButtons[i].legend;
     legend = legend.substr(legend.rfind('\n') == std::string_view::npos ? 0 : legend.rfind('\n') + 1);
     if (legend != name) continue;
-    EXPECT_EQ(found, kPictureKeyCount) << name << " is not unique: give it an alias";
+    EXPECT_EQ(found, kNavigableKeyCount) << name << " is not unique: give it an alias";
     found = i;
   }
   for (std::size_t i = 0; i < kGKeyButtons.size(); ++i)
     if (kGKeyButtons[i].legend == name) found = kKeyButtons.size() + i;
-  EXPECT_NE(found, kPictureKeyCount) << "no key " << name;
+  EXPECT_NE(found, kNavigableKeyCount) << "no key " << name;
   return found;
 }
 
@@ -129,7 +129,7 @@ TEST(KeyNavigation, ArrowsReachTheNeighbourOnThePicture) {
 }
 
 TEST(KeyNavigation, EveryKeyIsReachableFromEsc) {
-  std::vector<bool> seen(kPictureKeyCount, false);
+  std::vector<bool> seen(kNavigableKeyCount, false);
   std::queue<std::size_t> waiting;
   waiting.push(Key("Esc"));
   seen[waiting.front()] = true;
@@ -138,12 +138,12 @@ TEST(KeyNavigation, EveryKeyIsReachableFromEsc) {
     waiting.pop();
     for (Arrow arrow : {Arrow::Left, Arrow::Right, Arrow::Up, Arrow::Down}) {
       const std::size_t next = ArrowNeighbour(kPictureKeyRects, at, arrow);
-      ASSERT_LT(next, kPictureKeyCount);
+      ASSERT_LT(next, kNavigableKeyCount);
       if (!seen[next]) waiting.push(next);
       seen[next] = true;
     }
   }
-  for (std::size_t i = 0; i < kPictureKeyCount; ++i) {
+  for (std::size_t i = 0; i < kNavigableKeyCount; ++i) {
     const std::string_view legend = i < kKeyButtons.size() ? kKeyButtons[i].legend : kGKeyButtons[i - kKeyButtons.size()].legend;
     EXPECT_TRUE(seen[i]) << "key " << i << " (" << legend << ") cannot be reached with the arrows";
   }
@@ -159,7 +159,7 @@ TEST(KeyNavigation, LeftUndoesRightAlongEveryRow) {
 }
 
 TEST(KeyNavigation, AStartOutsideTheListStaysWhereItIs) {
-  EXPECT_EQ(ArrowNeighbour(kPictureKeyRects, kPictureKeyCount, Arrow::Right), kPictureKeyCount);
+  EXPECT_EQ(ArrowNeighbour(kPictureKeyRects, kNavigableKeyCount, Arrow::Right), kNavigableKeyCount);
   EXPECT_EQ(ArrowNeighbour({}, 0, Arrow::Down), 0u);
 }
 

@@ -40,7 +40,7 @@ bool Load(int index) {
 std::size_t KeyAt(int position) {
   for (std::size_t i = 0; i < kKeyButtons.size(); ++i)
     if (kKeyButtons[i].position == position) return i;
-  return kPictureKeyCount;
+  return kNavigableKeyCount;
 }
 
 class KeyNames : public ::testing::Test {
@@ -52,7 +52,7 @@ TEST_F(KeyNames, EveryKeyHasItsOwnNameInEveryLanguage) {
   for (const LanguageRow& row : LanguageTable()) {
     ASSERT_TRUE(Load(row.index)) << row.index;
     std::map<std::u16string, std::size_t> seen;
-    for (std::size_t i = 0; i < kPictureKeyCount; ++i) {
+    for (std::size_t i = 0; i < kNavigableKeyCount; ++i) {
       const std::u16string name = PictureKeyName(i);
       EXPECT_FALSE(name.empty()) << "language " << row.index << " key " << i;
       const auto [at, fresh] = seen.emplace(name, i);
@@ -75,7 +75,7 @@ TEST_F(KeyNames, EnglishNames) {
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8(PictureKeyName(KeyAt(c.position))), c.name) << c.position;
   EXPECT_EQ(Utf8(PictureKeyName(kKeyButtons.size() + 2)), "G3");
-  EXPECT_EQ(PictureKeyName(kPictureKeyCount), u"");
+  EXPECT_EQ(PictureKeyName(kNavigableKeyCount), u"");
 }
 
 TEST_F(KeyNames, NamesFollowTheLanguage) {
