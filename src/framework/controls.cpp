@@ -1,16 +1,5 @@
 #include "framework/controls.h"
 
-namespace {
-CMenu* g_trackedMenu = nullptr;  // user-interface thread only
-HWND g_trackingOwner = nullptr;
-
-// An item of the menu being tracked, asked for by the window it is tracked for.
-bool IsTrackedItem(HWND owner, UINT itemId) {
-  return g_trackedMenu != nullptr && owner == g_trackingOwner &&
-         ::GetMenuState(g_trackedMenu->m_hMenu, itemId, MF_BYCOMMAND) != static_cast<UINT>(-1);
-}
-}
-
 bool CToolTipCtrl::Create(CWnd* owner, DWORD style) {
   if (!CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | style,
                 RECT{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT},
@@ -61,13 +50,9 @@ bool CMenu::AppendMenu(UINT flags, UINT_PTR id, const void* itemData) {
 }
 
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner) {
-  CMenu* previous = g_trackedMenu;
-  const HWND previousOwner = g_trackingOwner;
-  g_trackedMenu = this;
-  g_trackingOwner = owner->m_hWnd;
+  CMenuItemDrawing* previous = owner->SetMenuItemDrawing(this);
   const BOOL result = ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner->m_hWnd, nullptr);
-  g_trackedMenu = previous;
-  g_trackingOwner = previousOwner;
+  owner->SetMenuItemDrawing(previous);
   return result;
 }
 
@@ -76,15 +61,18 @@ void CMenu::DestroyMenu() {
   m_hMenu = nullptr;
 }
 
-bool CMenu::ReflectDrawItem(HWND owner, DRAWITEMSTRUCT* item) {
-  if (!IsTrackedItem(owner, item->itemID) || reinterpret_cast<HMENU>(item->hwndItem) != g_trackedMenu->m_hMenu)
-    return false;
-  g_trackedMenu->DrawItem(item);
+bool CMenu::HasItem(UINT itemId) const {
+  return m_hMenu != nullptr && ::GetMenuState(m_hMenu, itemId, MF_BYCOMMAND) != static_cast<UINT>(-1);
+}
+
+bool CMenu::DrawMenuItem(DRAWITEMSTRUCT* item) {
+  if (!HasItem(item->itemID) || reinterpret_cast<HMENU>(item->hwndItem) != m_hMenu) return false;
+  DrawItem(item);
   return true;
 }
 
-bool CMenu::ReflectMeasureItem(HWND owner, MEASUREITEMSTRUCT* item) {
-  if (!IsTrackedItem(owner, item->itemID)) return false;
-  g_trackedMenu->MeasureItem(item);
+bool CMenu::MeasureMenuItem(MEASUREITEMSTRUCT* item) {
+  if (!HasItem(item->itemID)) return false;
+  MeasureItem(item);
   return true;
 }

@@ -90,7 +90,7 @@ class CToolTipCtrl : public CWnd {
 
 // A menu handle owned by the object. Owner-drawn menus answer the measure and draw
 // requests of the menu being tracked; the owner window's framework reflects them here.
-class CMenu {
+class CMenu : private CMenuItemDrawing {
  public:
   CMenu() = default;
   CMenu(const CMenu&) = delete;
@@ -100,15 +100,17 @@ class CMenu {
   HMENU m_hMenu = nullptr;
   bool CreatePopupMenu();
   bool AppendMenu(UINT flags, UINT_PTR id, const void* itemData);
-  // Tracks the menu; while it is tracked this object answers the owner-draw requests.
+  // Tracks the menu; while it is tracked this object answers the owner window's owner-draw
+  // requests for items of this menu.
   BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner);
   void DestroyMenu();
-
-  // Reached only for the window the menu is tracked for, and only for items of that menu.
-  static bool ReflectDrawItem(HWND owner, DRAWITEMSTRUCT* item);
-  static bool ReflectMeasureItem(HWND owner, MEASUREITEMSTRUCT* item);
 
  protected:
   virtual void DrawItem(DRAWITEMSTRUCT* item) { (void)item; }
   virtual void MeasureItem(MEASUREITEMSTRUCT* item) { (void)item; }
+
+ private:
+  bool MeasureMenuItem(MEASUREITEMSTRUCT* item) override;
+  bool DrawMenuItem(DRAWITEMSTRUCT* item) override;
+  bool HasItem(UINT itemId) const;
 };

@@ -3,7 +3,6 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "framework/controls.h"
 #include "framework/own_messages.h"
 
 namespace {
@@ -18,7 +17,7 @@ class WindowObjects {
     const auto found = objects_.find(window);
     return found != objects_.end() ? found->second : nullptr;
   }
-  bool Add(HWND window, CWnd* object) {
+  bool Insert(HWND window, CWnd* object) {
     std::lock_guard<std::mutex> lock(mutex_);
     return objects_.emplace(window, object).second;
   }
@@ -104,7 +103,7 @@ bool CWnd::Bind(HWND window) {
   // Only windows of this process's own threads can be bound.
   DWORD process = 0;
   ::GetWindowThreadProcessId(window, &process);
-  if (process != ::GetCurrentProcessId() || !Objects().Add(window, this)) return false;
+  if (process != ::GetCurrentProcessId() || !Objects().Insert(window, this)) return false;
   m_hWnd = window;
   WatchQueueOfThisThread();
   return true;
@@ -311,9 +310,12 @@ LRESULT CALLBACK CWnd::FrameworkProc(HWND window, UINT message, WPARAM wParam, L
 bool ReflectOwnerDraw(HWND parent, UINT message, WPARAM wParam, LPARAM lParam) {
   (void)wParam;
   if (lParam == 0) return false;
+  // Menu items are served only to a window of ours that a menu is being tracked for.
+  CWnd* owner = CWnd::FromHandle(parent);
+  CMenuItemDrawing* menu = owner != nullptr ? owner->menuItemDrawing_ : nullptr;
   if (message == WM_DRAWITEM) {
     auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-    if (item->CtlType == ODT_MENU) return CMenu::ReflectDrawItem(parent, item);
+    if (item->CtlType == ODT_MENU) return menu != nullptr && menu->DrawMenuItem(item);
     CWnd* control = OwnChild(parent, item->hwndItem);
     if (control == nullptr) return false;
     control->DrawItem(item);
@@ -321,7 +323,7 @@ bool ReflectOwnerDraw(HWND parent, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   if (message == WM_MEASUREITEM) {
     auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-    if (item->CtlType == ODT_MENU) return CMenu::ReflectMeasureItem(parent, item);
+    if (item->CtlType == ODT_MENU) return menu != nullptr && menu->MeasureMenuItem(item);
   }
   return false;
 }

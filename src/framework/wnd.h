@@ -7,6 +7,24 @@
 
 #include "framework/dpi_scale.h"
 
+// Measures and draws the owner-drawn items of a menu while it is tracked for a window; the
+// menu registers itself with that window for the time it is tracked. Each call answers
+// whether the item was one of the menu's own (by default none is).
+class CMenuItemDrawing {
+ public:
+  virtual bool MeasureMenuItem(MEASUREITEMSTRUCT* item) {
+    (void)item;
+    return false;
+  }
+  virtual bool DrawMenuItem(DRAWITEMSTRUCT* item) {
+    (void)item;
+    return false;
+  }
+
+ protected:
+  ~CMenuItemDrawing() = default;
+};
+
 // A window object bound to one HWND. Messages reach the virtual WindowProc; what a class
 // does not handle goes to Default(), which calls the window's previous procedure (the
 // system class procedure of a subclassed control, the dialog manager, or DefWindowProc).
@@ -75,6 +93,14 @@ class CWnd {
   UINT_PTR SetTimer(UINT_PTR id, UINT milliseconds) const;
   void KillTimer(UINT_PTR id) const;
 
+  // The drawing of the menu tracked for this window now (null: none); returns the one it
+  // replaces, so that a nested track can put it back.
+  CMenuItemDrawing* SetMenuItemDrawing(CMenuItemDrawing* drawing) {
+    CMenuItemDrawing* previous = menuItemDrawing_;
+    menuItemDrawing_ = drawing;
+    return previous;
+  }
+
  protected:
   // Handle a message, or return Default() for the previous procedure's answer.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -124,6 +150,7 @@ class CWnd {
 
   WNDPROC previousProc_ = nullptr;
   int dpi_ = 0;  // 0 until a scale change reports one: ask the system
+  CMenuItemDrawing* menuItemDrawing_ = nullptr;
   struct CurrentMessage {
     UINT message;
     WPARAM wParam;

@@ -293,6 +293,18 @@ void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
   ::EndMenu();
 }
 
+// Asked while the menu is tracked: may another window of ours have the menu's items drawn?
+HWND g_otherWindow = nullptr;
+bool g_otherWindowServed = true;
+
+void CALLBACK AskOtherWindowThenCloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  MEASUREITEMSTRUCT measure{};
+  measure.CtlType = ODT_MENU;
+  measure.itemID = 1;
+  g_otherWindowServed = ReflectOwnerDraw(g_otherWindow, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+  CloseMenu(nullptr, 0, id, 0);
+}
+
 TEST(Menu, TrackedMenuAnswersItsOwnerDrawRequests) {
   test::HostWindow& host = test::SharedHost();
   ::SetForegroundWindow(host.m_hWnd);
@@ -301,14 +313,21 @@ TEST(Menu, TrackedMenuAnswersItsOwnerDrawRequests) {
   static const int data = 7;
   ASSERT_TRUE(menu.AppendMenu(MF_OWNERDRAW, 1, &data));
   ASSERT_TRUE(menu.AppendMenu(MF_OWNERDRAW, 2, &data));
-  ::SetTimer(nullptr, 0, 300, &CloseMenu);
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, nullptr, L"", WS_CHILD, RECT{0, 0, 10, 10}, host.m_hWnd, 0));
+  g_otherWindow = other.m_hWnd;
+  ::SetTimer(nullptr, 0, 300, &AskOtherWindowThenCloseMenu);
   menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, 100, 100, &host);
   EXPECT_GE(menu.measured, 2);
   EXPECT_GE(menu.drawn, 2);
+  EXPECT_FALSE(g_otherWindowServed);
+  const int measuredWhileTracked = menu.measured;
   // Outside tracking the requests are not taken.
   MEASUREITEMSTRUCT measure{};
   measure.CtlType = ODT_MENU;
-  EXPECT_FALSE(CMenu::ReflectMeasureItem(host.m_hWnd, &measure));
+  measure.itemID = 1;
+  EXPECT_FALSE(ReflectOwnerDraw(host.m_hWnd, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure)));
+  EXPECT_EQ(menu.measured, measuredWhileTracked);
 }
 
 TEST(Gdi, ObjectsAreDeletedWithTheirWrapper) {
