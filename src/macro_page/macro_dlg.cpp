@@ -1,5 +1,4 @@
 #include "macro_page/macro_dlg.h"
-#include "framework/own_messages.h"
 
 #include <cwchar>
 
@@ -11,6 +10,7 @@
 #include "layout/keyboard_page_layout.h"
 #include "layout/macro_page_layout.h"
 #include "layout/resource_ids.h"
+#include "macro_page/macro_key_filter.h"
 #include "macros/macro_store.h"
 #include "macros/macro_store_win32.h"
 #include "model/key_codes.h"
@@ -28,56 +28,6 @@ constexpr UINT kLabelFlags = kLeftTextFlags;
 // The last key event a recording added: kept for the whole run, so a recording that starts
 // with the key that ended the previous one does not take its auto-repeat.
 LastRecordedKey g_lastRecordedKey;
-
-// Enter, Esc, Space and F1 must not reach the page's buttons or the dialog manager (Esc would
-// hide the main window, Space would press the focused button); edits still get them, except
-// Esc in the page's own two edits, which takes back the typing there instead.
-HHOOK g_keyFilter = nullptr;
-HWND g_filteredPage = nullptr;
-// While the page captures one key, every key belongs to the capture: the hook library reports it
-// to the page, and whether the keystroke itself also goes on is the library's business (and a
-// matter of timing). Whatever comes on is dropped here before it reaches a control of the page;
-// the value edit would otherwise show the typed character beside the captured key's name, in
-// front of it or behind it depending on which of the two arrived first.
-bool g_pageCapturesKey = false;
-
-constexpr UINT kMessageCancelTyping = WM_APP + 1;  // wParam the edit's control id
-
-bool IsEdit(HWND window) {
-  wchar_t className[16] = {};
-  ::GetClassNameW(window, className, 16);
-  return ::_wcsicmp(className, L"Edit") == 0;
-}
-
-bool IsTypingEdit(HWND window) {
-  if (g_filteredPage == nullptr || ::GetParent(window) != g_filteredPage) return false;
-  const int id = ::GetDlgCtrlID(window);
-  return id == static_cast<int>(CMacroDlg::kRepeatEditId) || id == static_cast<int>(CMacroDlg::kValueEditId);
-}
-
-LRESULT CALLBACK KeyFilterProc(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HC_ACTION && wParam == PM_REMOVE) {
-    MSG* message = reinterpret_cast<MSG*>(lParam);
-    const bool key = message->message == WM_KEYDOWN || message->message == WM_KEYUP;
-    const WPARAM vk = message->wParam;
-    if (g_pageCapturesKey && message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST &&
-        g_filteredPage != nullptr && (message->hwnd == g_filteredPage || ::IsChild(g_filteredPage, message->hwnd))) {
-      message->message = WM_NULL;
-      return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-    if (key && vk == VK_ESCAPE && IsTypingEdit(message->hwnd)) {
-      if (message->message == WM_KEYDOWN)
-        PostOwnMessage(g_filteredPage, kMessageCancelTyping, static_cast<WPARAM>(::GetDlgCtrlID(message->hwnd)), 0);
-      message->message = WM_NULL;
-    }
-    if (key && (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_SPACE || vk == VK_F1) && g_filteredPage != nullptr &&
-        (message->hwnd == g_filteredPage || ::IsChild(g_filteredPage, message->hwnd)) && !IsEdit(message->hwnd)) {
-      message->message = WM_NULL;
-    }
-  }
-  return ::CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 
 const wchar_t* Text(StringId id) { return reinterpret_cast<const wchar_t*>(GetText(id).c_str()); }
 
@@ -261,9 +211,7 @@ bool CMacroDlg::OnInitDialog() {
   SetupList(events_, kMacroEventList, kEventListId);
   FillMacroList();
 
-  g_filteredPage = m_hWnd;
-  if (g_keyFilter == nullptr)
-    g_keyFilter = ::SetWindowsHookExW(WH_GETMESSAGE, KeyFilterProc, nullptr, ::GetCurrentThreadId());
+  InstallMacroKeyFilter(m_hWnd, kRepeatEditId, kValueEditId);
   return false;
 }
 
@@ -352,50 +300,100 @@ void CMacroDlg::SetStatus(const std::wstring& text) {
   ::InvalidateRect(m_hWnd, &band, FALSE);
 }
 
-void CMacroDlg::EndRecording(bool save) {
-  record_.SetCaption(Text(kMacroRecordCaption.caption), 0, 0);
-  record_.Invalidate(false);
-  Hook().StopCapture(true);
-  if (save) Save();
-  recording_ = false;
+void CMacroDlg::Carry(const MacroEditorSteps& steps) {
+  HookLibrary& hook = Hook();
+  bool focusValue = false;
+  for (MacroEditorStep step : steps) {
+    switch (step) {
+      case MacroEditorStep::kEndRecordingSaved:
+      case MacroEditorStep::kEndRecordingUnsaved:
+        record_.SetCaption(Text(kMacroRecordCaption.caption), 0, 0);
+        record_.Invalidate(false);
+        hook.StopCapture(true);
+        if (step == MacroEditorStep::kEndRecordingSaved) Save();
+        break;
+      case MacroEditorStep::kStartRecording:
+        record_.SetCaption(Text(kMacroStopCaption.caption), 0, 0);
+        record_.Invalidate(false);
+        events_.ResetContent();
+        recorder_.Start();
+        hook.StartCapture(m_hWnd);
+        break;
+      case MacroEditorStep::kCaptureForChoice:
+        hook.StartCapture(m_hWnd);
+        break;
+      case MacroEditorStep::kCaptureForRow:
+        if (!hook.IsHooked()) hook.InstallHook();
+        hook.SetParentWindow(m_hWnd);
+        hook.SetFilterKey();
+        hook.SetHookStatus(true);
+        break;
+      case MacroEditorStep::kKeysOff:
+        hook.SetHookStatus(false);
+        break;
+      case MacroEditorStep::kStopCapture:
+        hook.StopCapture(true);
+        break;
+      case MacroEditorStep::kClearValue:
+      case MacroEditorStep::kClearValueAndFocus:
+        valueEdit_.SetWindowText(L"");
+        valueBeforeTyping_.clear();
+        focusValue = focusValue || step == MacroEditorStep::kClearValueAndFocus;
+        break;
+    }
+  }
+  Draw();
+  // Only a shown edit takes the focus.
+  if (focusValue) ::SetFocus(valueEdit_);
+}
+
+// The panels as the editor state has them: the insert panel's two choices in place of the
+// upper cover, the value edit and OK in place of the lower one.
+void CMacroDlg::Draw() {
+  if (m_hWnd == nullptr) return;
+  SetMacroKeyFilterCapture(m_hWnd, editor_.Capturing());
+  keyChoice_.SetCheck(editor_.KeyChoiceChecked() ? 1 : 0);
+  pauseChoice_.SetCheck(editor_.PauseChoiceChecked() ? 1 : 0);
+  const bool choices = editor_.InsertChoicesShown();
+  const bool value = editor_.ValuePanel() != MacroValuePanel::kClosed;
+  const bool changed =
+      choices != (keyChoice_.IsWindowVisible() != FALSE) || value != (valueEdit_.IsWindowVisible() != FALSE);
+  keyChoice_.ShowWindow(choices ? SW_SHOW : SW_HIDE);
+  pauseChoice_.ShowWindow(choices ? SW_SHOW : SW_HIDE);
+  upperCover_.ShowWindow(choices ? SW_HIDE : SW_SHOW);
+  valueEdit_.ShowWindow(value ? SW_SHOW : SW_HIDE);
+  ok_.ShowWindow(value ? SW_SHOW : SW_HIDE);
+  lowerCover_.ShowWindow(value ? SW_HIDE : SW_SHOW);
+  const int prompt = editor_.Prompt();
+  if (prompt != drawnPrompt_) {
+    drawnPrompt_ = prompt;
+    SetStatus(prompt == kNoMacroPrompt ? std::wstring()
+                                       : std::wstring(Text(kMacroStatusTexts[static_cast<std::size_t>(prompt)].text)));
+  }
+  if (changed) Invalidate(false);
 }
 
 void CMacroDlg::StopRecording() {
-  if (recording_) EndRecording(true);
+  if (editor_.Recording()) Carry(editor_.MacroChanged());
 }
 
 void CMacroDlg::OnMacroSelected() {
   // The notification names the row under the mouse; a keyboard selection differs from it.
   const int selected = macros_.GetCurSel();
   if (selected == currentMacro_) return;
-  if (recording_) EndRecording(true);
+  Carry(editor_.MacroChanged());
   currentMacro_ = selected;
   LoadMacro(currentMacro_);
 }
 
-void CMacroDlg::OnRecord() {
-  if (macros_.GetCurSel() < 0 || currentMacro_ < 0) return;
-  if (recording_) {
-    EndRecording(true);
-    return;
-  }
-  // The keys belong to the recording from now on: a panel that captures one would take them.
-  if (PanelOpen()) ClosePanels();
-  record_.SetCaption(Text(kMacroStopCaption.caption), 0, 0);
-  record_.Invalidate(false);
-  events_.ResetContent();
-  recorder_.Start();
-  Hook().StartCapture(m_hWnd);
-  recording_ = true;
-}
+void CMacroDlg::OnRecord() { Carry(editor_.Record(macros_.GetCurSel() >= 0 && currentMacro_ >= 0)); }
 
 LRESULT CMacroDlg::OnKeyEvent(WPARAM key, LPARAM flags) {
   const uint32_t vk = static_cast<uint32_t>(key);
   const uint32_t bits = static_cast<uint32_t>(flags);
   if (IsRepeatedKeyEvent(g_lastRecordedKey, vk, bits)) return 0;
-  if (captureMode_) {
+  if (editor_.TakeKey(vk)) {
     valueEdit_.SetWindowText(Wide(GetMacroKeyName(vk)).c_str());
-    capturedKey_ = vk;
     return 1;
   }
   const RecordedRows added = RecordKeyEvent(recorder_, g_lastRecordedKey, vk, bits,
@@ -408,7 +406,7 @@ LRESULT CMacroDlg::OnKeyEvent(WPARAM key, LPARAM flags) {
 
 void CMacroDlg::OnNewMacro() {
   // A recording in progress belongs to the macro it was started on: keep it there.
-  if (recording_) EndRecording(true);
+  Carry(editor_.MacroChanged());
   MacroStore* store = Store();
   std::vector<uint32_t> listed;
   for (int i = 0; i < macros_.GetCount(); ++i) listed.push_back(static_cast<uint32_t>(macros_.GetItemData(i)));
@@ -431,7 +429,7 @@ void CMacroDlg::OnDeleteMacro() {
     if (record && MacroRecordView(*record).UseCount() != 0 && ShowMessageBox(Text(StringId::str_macro_msg)) == 1)
       return;
     // A recording of the deleted macro ends without being saved anywhere.
-    if (recording_) EndRecording(false);
+    Carry(editor_.MacroDeleted());
     // The macro leaves the store and every profile's use table at once; when the store
     // could not delete it, it stays listed.
     if (record && store != nullptr) {
@@ -458,165 +456,30 @@ void CMacroDlg::OnDeleteEvent() {
 }
 
 void CMacroDlg::OnInsert() {
-  upperCover_.ShowWindow(SW_HIDE);
-  keyChoice_.ShowWindow(SW_SHOW);
-  pauseChoice_.ShowWindow(SW_SHOW);
-  Invalidate(false);
-}
-
-void CMacroDlg::OpenValuePanel(bool focus) {
-  valueEdit_.SetWindowText(L"");
-  valueBeforeTyping_.clear();
-  valueEdit_.ShowWindow(SW_SHOW);
-  if (focus) ::SetFocus(valueEdit_);
-  ok_.ShowWindow(SW_SHOW);
-  lowerCover_.ShowWindow(SW_HIDE);
-}
-
-// Key choice, Pause choice and Modify take the keyboard for the panel: a recording ends first
-// (and is saved, the button reading Record again), and no key captured before counts.
-void CMacroDlg::StartPanelChoice() {
-  if (recording_) EndRecording(true);
-  capturedKey_ = 0;
-}
-
-void CMacroDlg::SetKeyCapture(bool on) {
-  captureMode_ = on;
-  g_pageCapturesKey = on && g_filteredPage == m_hWnd;
-}
-
-void CMacroDlg::EndKeyCapture() {
-  if (captureMode_) Hook().SetHookStatus(false);
-  SetKeyCapture(false);
-}
-
-bool CMacroDlg::PanelOpen() const { return keyChoice_.IsWindowVisible() || valueEdit_.IsWindowVisible(); }
-
-void CMacroDlg::ClosePanels() {
-  EndKeyCapture();
-  CloseInsertPanel();
-  CloseValuePanel();
-  modifying_ = false;
-  capturedKey_ = 0;
-  Invalidate(false);
-}
-
-void CMacroDlg::OnKeyChoice() {
-  StartPanelChoice();
-  modifying_ = false;
-  keyChoice_.SetCheck(1);
-  pauseChoice_.SetCheck(0);
-  OpenValuePanel(false);
-  SetStatus(Text(kMacroStatusTexts[0].text));
-  Hook().StartCapture(m_hWnd);
-  SetKeyCapture(true);
-}
-
-void CMacroDlg::OnPauseChoice() {
-  StartPanelChoice();
-  modifying_ = false;
-  pauseChoice_.SetCheck(1);
-  keyChoice_.SetCheck(0);
-  OpenValuePanel(true);
-  SetStatus(Text(kMacroStatusTexts[1].text));
-  Hook().SetHookStatus(false);
-  SetKeyCapture(false);
-}
-
-void CMacroDlg::CloseInsertPanel() {
-  keyChoice_.SetCheck(0);
-  pauseChoice_.SetCheck(0);
-  keyChoice_.ShowWindow(SW_HIDE);
-  pauseChoice_.ShowWindow(SW_HIDE);
-  upperCover_.ShowWindow(SW_SHOW);
-}
-
-void CMacroDlg::CloseValuePanel() {
-  valueEdit_.ShowWindow(SW_HIDE);
-  ok_.ShowWindow(SW_HIDE);
-  lowerCover_.ShowWindow(SW_SHOW);
-  SetStatus(L"");
+  editor_.Insert();
+  Draw();
 }
 
 void CMacroDlg::OnModify() {
-  StartPanelChoice();
-  // The value panel now belongs to Modify: a choice left open in the insert panel must not
-  // turn the OK into an insert.
-  modifying_ = true;
-  EndKeyCapture();  // a key choice was capturing; the digits typed now are no key
-  CloseInsertPanel();
-  OpenValuePanel(true);
-  SetStatus(Text(kMacroStatusTexts[0].text));
   const int row = events_.GetCurSel();
-  if (row < 0) return;
-  const int type = static_cast<int>(events_.GetItemData(row) >> 24);
-  if (type == kItemPress || type == kItemRelease) {
-    HookLibrary& hook = Hook();
-    if (!hook.IsHooked()) hook.InstallHook();
-    hook.SetParentWindow(m_hWnd);
-    hook.SetFilterKey();
-    hook.SetHookStatus(true);
-    SetKeyCapture(true);
-  }
+  std::optional<EventItemType> type;
+  if (row >= 0) type = static_cast<EventItemType>(events_.GetItemData(row) >> 24);
+  Carry(editor_.Modify(type));
 }
 
 void CMacroDlg::OnOk() {
-  const int row = events_.GetCurSel();
-  const std::vector<EventItem> rows = EventRows();
-  const std::u16string value = U16(EditText(valueEdit_));
-  if (modifying_) {
-    if (row >= 0) {
-      // The capture of a key row ends also when another row, a pause, was chosen meanwhile.
-      EndKeyCapture();
-      const EventItem& selected = rows[static_cast<std::size_t>(row)];
-      if (selected.type == kItemPress || selected.type == kItemRelease) {
-        if (capturedKey_ != 0) {
-          const EventItem item = MakeEventItem(static_cast<EventItemType>(selected.type), capturedKey_);
-          events_.Replace(row, item.type, Wide(item.text).c_str(), item.value);
-        }
-      } else if (selected.type == kItemPause) {
-        if (const auto typed = ParsePauseText(value, false)) {
-          const EventItem item = MakeEventItem(kItemPause, ModifiedPauseValue(*typed));
-          events_.Replace(row, item.type, Wide(item.text).c_str(), item.value);
-        }
-      }
-      CloseValuePanel();
-      modifying_ = false;
-    }
-  } else if (pauseChoice_.m_selected != 0 && row == 0) {
-    ShowMessageBox(Text(StringId::str_macro_msg2));
-  } else {
-    if (row < 0) {
-      Hook().StopCapture(true);
-    } else if (keyChoice_.m_selected != 0) {
-      Hook().SetHookStatus(false);
-      if (capturedKey_ != 0) {
-        const EventItem press = MakeEventItem(kItemPress, capturedKey_);
-        const EventItem release = MakeEventItem(kItemRelease, capturedKey_);
-        events_.Insert(row, press.type, Wide(press.text).c_str(), press.value);
-        events_.Insert(row + 1, release.type, Wide(release.text).c_str(), release.value);
-        events_.SetCurSel(row + 2);
-      }
-    } else if (pauseChoice_.m_selected != 0) {
-      if (const auto typed = ParsePauseText(value, true)) {
-        const PauseInsert plan = PlanPauseInsert(rows, row, *typed);
-        const EventItem item = MakeEventItem(kItemPause, plan.value);
-        if (plan.kind == PauseInsert::kInsertRow) {
-          events_.Insert(plan.row, item.type, Wide(item.text).c_str(), item.value);
-          events_.SetCurSel(row + 1);
-        } else {
-          events_.Replace(plan.row, item.type, Wide(item.text).c_str(), item.value);
-          events_.SetCurSel(row);
-        }
-      }
-    }
-    SetKeyCapture(false);
-    CloseInsertPanel();
-    CloseValuePanel();
+  const MacroOkResult result = editor_.Ok(EventRows(), events_.GetCurSel(), U16(EditText(valueEdit_)));
+  if (result.warnPauseFirst) ShowMessageBox(Text(StringId::str_macro_msg2));
+  for (const MacroRowEdit& edit : result.edits) {
+    const std::wstring text = Wide(edit.item.text);
+    if (edit.kind == MacroRowEdit::kInsert)
+      events_.Insert(edit.row, edit.item.type, text.c_str(), edit.item.value);
+    else
+      events_.Replace(edit.row, edit.item.type, text.c_str(), edit.item.value);
   }
+  if (result.selection) events_.SetCurSel(*result.selection);
+  Carry(result.steps);
   Save();
-  capturedKey_ = 0;
-  Invalidate(false);
 }
 
 // Esc in one of the two edits: the text it held before the typing comes back.
@@ -625,7 +488,7 @@ void CMacroDlg::CancelTyping(UINT editId) {
   CEdit& edit = repeat ? repeatEdit_ : valueEdit_;
   const std::wstring& before = repeat ? repeatBeforeTyping_ : valueBeforeTyping_;
   // While a key is captured Esc is one of the keys, shown as it was captured.
-  if (!repeat && captureMode_) return;
+  if (!repeat && !editor_.EscTakesBackValue()) return;
   if (EditText(edit) == before) return;
   if (repeat) {
     SetRepeatText(before.c_str());
@@ -674,8 +537,8 @@ bool CMacroDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kPauseToggleId:
       pauseToggle_.SetCheck(pauseToggle_.m_selected != 0 ? 0 : 1);
       break;
-    case kKeyChoiceId: OnKeyChoice(); break;
-    case kPauseChoiceId: OnPauseChoice(); break;
+    case kKeyChoiceId: Carry(editor_.KeyChoice()); break;
+    case kPauseChoiceId: Carry(editor_.PauseChoice()); break;
     case kOkId: OnOk(); break;
     default: break;
   }
@@ -742,20 +605,11 @@ LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SHOWWINDOW:
       // A recording is saved whenever the page leaves the screen, whichever way it goes.
-      if (wParam == FALSE) {
-        StopRecording();
-        EndKeyCapture();
-      }
+      if (wParam == FALSE) Carry(editor_.PageHidden());
       break;
     case WM_DESTROY:
-      StopRecording();
-      Hook().SetHookStatus(false);
-      SetKeyCapture(false);
-      if (g_filteredPage == m_hWnd) {
-        g_filteredPage = nullptr;
-        if (g_keyFilter != nullptr) ::UnhookWindowsHookEx(g_keyFilter);
-        g_keyFilter = nullptr;
-      }
+      Carry(editor_.PageDestroyed());
+      RemoveMacroKeyFilter(m_hWnd);
       break;
     default:
       break;

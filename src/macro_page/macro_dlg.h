@@ -8,6 +8,7 @@
 #include "framework/dialog.h"
 #include "framework/gdi.h"
 #include "layout/geometry.h"
+#include "macros/macro_editor_state.h"
 #include "macros/macro_page_rules.h"
 #include "macros/macro_record.h"
 
@@ -45,7 +46,7 @@ class CMacroDlg : public CDialog {
   // Texts of the current language.
   void ApplyLanguage();
 
-  bool Recording() const { return recording_; }
+  bool Recording() const { return editor_.Recording(); }
   int CurrentMacro() const { return currentMacro_; }
 
  protected:
@@ -70,7 +71,9 @@ class CMacroDlg : public CDialog {
   void SetRepeatText(const wchar_t* text);
   std::wstring EditText(HWND edit) const;
   void SetStatus(const std::wstring& text);
-  void EndRecording(bool save);
+  // Carries out what the editor state asked for, then draws the state.
+  void Carry(const MacroEditorSteps& steps);
+  void Draw();
 
   void OnMacroSelected();
   void OnRecord();
@@ -79,20 +82,9 @@ class CMacroDlg : public CDialog {
   void OnDeleteMacro();
   void OnDeleteEvent();
   void OnInsert();
-  void OnKeyChoice();
-  void OnPauseChoice();
   void OnModify();
   void OnOk();
   void OnRepeatChanged(bool typing);
-  void OpenValuePanel(bool focus);
-  void CloseInsertPanel();
-  void CloseValuePanel();
-  bool PanelOpen() const;
-  void ClosePanels();
-  // The only writer of captureMode_: the page's key filter follows it.
-  void SetKeyCapture(bool on);
-  void EndKeyCapture();
-  void StartPanelChoice();
   void CancelTyping(UINT editId);
   void Paint();
 
@@ -119,14 +111,12 @@ class CMacroDlg : public CDialog {
   CEdit repeatEdit_;
   CEdit valueEdit_;
 
-  bool recording_ = false;
-  bool captureMode_ = false;
-  uint32_t capturedKey_ = 0;
+  // The editor modes; the controls above only show them.
+  MacroEditorState editor_;
   int currentMacro_ = -1;
   RecorderState recorder_;
   std::wstring status_;
-  // The value panel was opened by Modify (not by a choice of the insert panel).
-  bool modifying_ = false;
+  int drawnPrompt_ = kNoMacroPrompt;
   // Set while the page writes the repeat edit itself, so that loading is not taken as an edit.
   bool writingRepeat_ = false;
   // What the two edits held when the user started typing in them; Esc puts it back.
