@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpugixml-dev libcairo2-dev pkg-config
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  wine wine64 xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core procps
+  wine wine64 xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core fonts-wqy-microhei procps
   nsis
 )
 missing=()
