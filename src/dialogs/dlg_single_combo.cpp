@@ -53,7 +53,13 @@ bool CDlgSingleCombo::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CDlgSingleCombo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == HookLibrary::kKeyEventMessage) {
-    switch (capture_.OnHookReport(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam))) {
+    // The report comes before the key reaches the window with the focus: a button there
+    // means the key works the dialog.
+    wchar_t focusClass[8] = {};
+    HWND focus = ::GetFocus();
+    const bool buttonFocused = focus != nullptr && ::GetClassNameW(focus, focusClass, 8) > 0 &&
+                               ::lstrcmpiW(focusClass, L"Button") == 0;
+    switch (capture_.OnHookReport(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam), buttonFocused)) {
       case SingleComboCapture::Change::Modifier:
         ShowSwitches();
         break;

@@ -81,6 +81,15 @@ SingleComboCapture::Change SingleComboCapture::OnHookReport(uint32_t virtualKey,
   return Change::Modifier;
 }
 
+SingleComboCapture::Change SingleComboCapture::OnHookReport(uint32_t virtualKey, uint32_t flags,
+                                                           bool buttonFocused) {
+  constexpr uint32_t kTabKey = 0x09;
+  if (!buttonFocused && virtualKey != kTabKey) return OnHookReport(virtualKey, flags);
+  const int modifier = ComboModifierOfKey(virtualKey);
+  if (modifier >= 0 && (flags & kHookFlagRelease) != 0) held_[static_cast<std::size_t>(modifier)] = false;
+  return Change::None;
+}
+
 uint32_t SingleComboCapture::Code() const {
   uint32_t modifiers = 0;
   if (checked_[kComboCtrl]) modifiers |= kModifierCtrl;

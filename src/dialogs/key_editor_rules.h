@@ -49,6 +49,10 @@ class SingleComboCapture {
   // up to down; a held modifier's auto-repeat (a further press without a release between)
   // changes nothing. Any other key becomes the captured key, pressed or released.
   Change OnHookReport(uint32_t virtualKey, uint32_t flags);
+  // The same, for a report that may be a key working the dialog rather than the combination:
+  // Tab (it moves the focus) and any key while a button has the focus (Enter and Space press
+  // it). Such a key changes nothing, but a modifier let go then counts as up again.
+  Change OnHookReport(uint32_t virtualKey, uint32_t flags, bool buttonFocused);
   // A click on a modifier's button.
   void Toggle(ComboModifier modifier) { checked_[modifier] = !checked_[modifier]; }
   void SetChecked(ComboModifier modifier, bool checked) { checked_[modifier] = checked; }

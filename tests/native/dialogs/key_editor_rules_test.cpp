@@ -67,6 +67,40 @@ TEST(SingleComboCapture, CodesFromHookReports) {
   }
 }
 
+// Keys that work the dialog with the keyboard alone: Tab moves on, and keys typed while a button
+// has the focus press it; neither makes the combination.
+TEST(SingleComboCapture, KeysThatWorkTheDialogAreNoPartOfTheCombination) {
+  struct Step {
+    uint32_t key;
+    uint32_t flags;
+    bool buttonFocused;
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+    uint32_t code;
+  } cases[] = {
+      {"Ctrl, C, Tab to OK, Enter",
+       {{kLeftCtrl, kPress, false}, {'C', kPress, false}, {'C', kRelease, false}, {kLeftCtrl, kRelease, false},
+        {0x09, kPress, false}, {0x09, kRelease, true}, {0x0D, kPress, true}, {0x0D, kRelease, true}},
+       0x00060100},
+      {"Tab alone is never the key", {{0x09, kPress, false}, {0x09, kRelease, false}}, 0},
+      {"Space on a modifier's button", {{'A', kPress, false}, {' ', kPress, true}, {' ', kRelease, true}}, 0x00040000},
+      {"Shift+Tab from a button leaves Shift as it was",
+       {{kLeftShift, kPress, true}, {0x09, kPress, true}, {kLeftShift, kRelease, true}}, 0},
+      // Ctrl pressed in the combination and let go on a button: the next press flips it again.
+      {"a modifier let go on a button counts as up",
+       {{kLeftCtrl, kPress, false}, {kLeftCtrl, kRelease, true}, {kLeftCtrl, kPress, false}, {'A', kPress, false}},
+       0x00040000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SingleComboCapture capture;
+    for (const Step& step : c.steps) capture.OnHookReport(step.key, step.flags, step.buttonFocused);
+    EXPECT_EQ(capture.Code(), c.code) << std::hex << capture.Code();
+  }
+}
+
 // Every report without the release bit is a press, whatever else its flags say; every
 // report with it is a release. Wine never sets 0x20, so these flag values are tested here.
 TEST(SingleComboCapture, PressesAndReleasesByTheReleaseBit) {
