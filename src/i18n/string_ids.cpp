@@ -222,6 +222,7 @@ constexpr std::array<std::string_view, kStringIdCount> kNames = {
     "str_colour_slateblue",
     "str_colour_lavender",
     "str_colour_cobalt",
+    "str_acc_macro_events",
 };
 
 }  // namespace

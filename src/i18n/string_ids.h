@@ -224,10 +224,11 @@ enum class StringId : uint16_t {
   str_colour_slateblue,
   str_colour_lavender,
   str_colour_cobalt,
+  str_acc_macro_events,
 };
 
-inline constexpr std::size_t kStringIdCount = 217;
-static_assert(static_cast<std::size_t>(StringId::str_colour_cobalt) + 1 == kStringIdCount);
+inline constexpr std::size_t kStringIdCount = 218;
+static_assert(static_cast<std::size_t>(StringId::str_acc_macro_events) + 1 == kStringIdCount);
 
 // The id as it is spelled in the language files ("str_OK").
 std::string_view StringIdName(StringId id);
