@@ -13,11 +13,10 @@
 #include "capture/image_file_types.h"
 #include "framework/app.h"
 #include "i18n/language.h"
+#include "i18n/wide_text.h"
 #include "model/file_io.h"
 
 namespace {
-
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
 struct Pixels {
   int width = 0;
@@ -190,8 +189,8 @@ int SaveCapturedImage(HBITMAP image) {
   SYSTEMTIME now{};
   ::GetSystemTime(&now);
   const std::wstring proposed =
-      Wide(DefaultImageName({now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond}));
-  const std::wstring filter = Wide(ImageFileFilter());
+      ToWideString(DefaultImageName({now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond}));
+  const std::wstring filter = ToWideString(ImageFileFilter());
   std::vector<wchar_t> file(32768, L'\0');
   std::copy(proposed.begin(), proposed.end(), file.begin());
   // The dialog opens again after a "No" to the question below, with the type chosen before.
@@ -207,9 +206,8 @@ int SaveCapturedImage(HBITMAP image) {
     if (!::GetSaveFileNameW(&dialog)) return 0;
     typeIndex = dialog.nFilterIndex;
     const std::wstring chosen(file.data(), wcsnlen(file.data(), file.size()));
-    const FinalImagePath final =
-        MakeFinalImagePath(std::u16string(chosen.begin(), chosen.end()), static_cast<int>(typeIndex));
-    const std::wstring path = Wide(final.path);
+    const FinalImagePath final = MakeFinalImagePath(ToU16String(chosen), static_cast<int>(typeIndex));
+    const std::wstring path = ToWideString(final.path);
     // The dialog asked only about the name as typed; ask again for the name with its extension.
     if (final.extensionAppended && Exists(path)) {
       const std::wstring question =
@@ -223,8 +221,7 @@ int SaveCapturedImage(HBITMAP image) {
       // In the language the user chose in the configuration program, whose files lie beside us.
       const std::wstring folder = ProgramFolder();
       const std::wstring message =
-          Wide(ReadStoredLanguageText(std::u16string(folder.begin(), folder.end()), StringId::str_cutpic_savefailed)) +
-          L"\n" + path;
+          ToWideString(ReadStoredLanguageText(ToU16String(folder), StringId::str_cutpic_savefailed)) + L"\n" + path;
       ::MessageBoxW(nullptr, message.c_str(), L"Clipcam", MB_OK | MB_ICONERROR | MB_TOPMOST);
     }
     return 1;

@@ -5,13 +5,8 @@
 #include "dialogs/skin_text.h"
 #include "framework/app.h"
 #include "i18n/text_table.h"
+#include "i18n/wide_text.h"
 #include "layout/dialog_layout.h"
-
-namespace {
-
-const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
-
-}  // namespace
 
 CMsgBox::CMsgBox(CWnd* parent) : CDialog(IDD_MESSAGE_BOX, parent) {}
 
@@ -58,9 +53,10 @@ bool CMsgBox::OnInitDialog() {
 
   close_.Create(scale.ToRECT(kMessageBoxClose), this, IDCANCEL);
   ok_.Create(scale.ToRECT(kMessageBoxOk), this, IDOK);
+  close_.SetAccessibleNameId(StringId::str_acc_close);
   PlaceButtons();
   ok_.m_captionFont = kMessageBoxOkCaption.font;
-  ok_.SetCaption(Wide(GetText(kMessageBoxOkCaption.caption)), 0, 0);
+  ok_.SetCaption(AsWideChars(GetText(kMessageBoxOkCaption.caption)), 0, 0);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "framework/app.h"
 #include "i18n/language.h"
 #include "i18n/text_table.h"
+#include "i18n/wide_text.h"
 #include "layout/dialog_layout.h"
 #include "layout/keyboard_page_layout.h"
 #include "model/profile_store.h"
@@ -39,16 +40,12 @@ constexpr ReportText kExportFailedText{StringId::str_backup_writefailed};
 constexpr ReportText kImportUnreadableText{StringId::str_backup_unreadable};
 constexpr ReportText kImportWrongFileText{StringId::str_backup_notbackup};
 
-const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
-
 std::u16string FolderOfProgram() {
   const std::u16string& folder = TheAppState().programFolder;
   if (!folder.empty()) return folder;
   const std::wstring own = ProgramFolder();
-  return std::u16string(own.begin(), own.end());
+  return ToU16String(own);
 }
-
-
 
 constexpr const std::array<CaptionedButton, kSupportButtonCount>& kCaptions = kSupportButtonCaptions;
 
@@ -88,7 +85,7 @@ void CDlgSupport::OnScaleChanged() {
 }
 
 void CDlgSupport::LoadSkins() {
-  const std::wstring folder = Wide(FolderOfProgram());
+  const std::wstring folder = ToWideString(FolderOfProgram());
   const CDpiScale scale = GetScale();
   LoadSkinPictures(folder, kSupportPageSkins, scale, normal_, down_, over_, pictureWidth_, pictureHeight_);
 }
@@ -110,7 +107,7 @@ void CDlgSupport::CreateButtons() {
     button.Create(rect, this, kFirstButtonId + static_cast<UINT>(i));
     button.SetBitmaps(normal_, over_, down_, normal_, rect.left, rect.top, rect.right, rect.bottom);
     button.m_captionFont = kCaptions[static_cast<std::size_t>(i)].font;
-    button.SetCaption(Wide(GetText(kCaptions[static_cast<std::size_t>(i)].caption)), 0, 0);
+    button.SetCaption(AsWideChars(GetText(kCaptions[static_cast<std::size_t>(i)].caption)), 0, 0);
   }
   // The buttons keep their own copies; only the background is painted from here on.
   down_.DeleteObject();
@@ -121,7 +118,7 @@ void CDlgSupport::ApplyLanguage() {
   for (int i = 0; i < kSupportButtonCount; ++i) {
     CGDIBitmapBtn& button = buttons_[static_cast<std::size_t>(i)];
     if (button.m_hWnd == nullptr) continue;
-    button.SetCaption(Wide(GetText(kCaptions[static_cast<std::size_t>(i)].caption)), 0, 0);
+    button.SetCaption(AsWideChars(GetText(kCaptions[static_cast<std::size_t>(i)].caption)), 0, 0);
     button.Invalidate();
   }
 }
@@ -167,15 +164,15 @@ void CDlgSupport::Paint() {
   DrawSkinText(dc, scale, versionText.c_str(), 0, kFixedTextColour, kSupportVersionText, kFixedTextPoints);
 }
 
-std::wstring CDlgSupport::WebAddress() const { return Wide(ReadSupportAddress(FolderOfProgram())); }
+std::wstring CDlgSupport::WebAddress() const { return ToWideString(ReadSupportAddress(FolderOfProgram())); }
 
 void CDlgSupport::VisitWebSite() {
   const std::wstring address = WebAddress();
-  if (launcher_ != nullptr) launcher_->Open(std::u16string(address.begin(), address.end()));
+  if (launcher_ != nullptr) launcher_->Open(ToU16String(address));
 }
 
 void CDlgSupport::AskFactoryRestore() {
-  if (ShowMessageBox(Wide(GetText(StringId::str_msg5))) != 1) return;
+  if (ShowMessageBox(AsWideChars(GetText(StringId::str_msg5))) != 1) return;
   if (parent_ != nullptr) PostOwnMessage(parent_, kMessageRestoreProfile);
 }
 

@@ -7,6 +7,7 @@
 #include "framework/own_messages.h"
 #include "framework/wnd.h"
 #include "i18n/text_table.h"
+#include "i18n/wide_text.h"
 
 const IID kIidAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
@@ -23,11 +24,7 @@ BSTR ToBstr(const std::wstring& text) {
   return text.empty() ? nullptr : ::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
 }
 
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
-
-std::wstring Cleaned(const std::wstring& text) {
-  return Wide(CleanAccessibleText(std::u16string(text.begin(), text.end())));
-}
+std::wstring Cleaned(const std::wstring& text) { return ToWideString(CleanAccessibleText(ToU16String(text))); }
 
 bool IsButtonWindow(HWND window) {
   wchar_t className[16] = {};
@@ -384,7 +381,7 @@ class AccessibleObject final : public IAccessible, public IOleWindow {
       case Target::Own: {
         std::wstring text = info.*field;
         if (field == &AccessibleInfo::defaultAction && text.empty()) {
-          text = Wide(AccessibleDefaultActionVerb(info.kind, info.flags.checked));
+          text = ToWideString(AccessibleDefaultActionVerb(info.kind, info.flags.checked));
         }
         *out = ToBstr(text);
         return *out != nullptr ? S_OK : S_FALSE;
@@ -428,7 +425,7 @@ void CAccessibleSource::ClearAccessibleName() {
   nameId_.reset();
 }
 
-std::wstring CAccessibleSource::LanguageText(StringId id) { return Wide(GetTextOrEnglish(id)); }
+std::wstring CAccessibleSource::LanguageText(StringId id) { return ToWideString(GetTextOrEnglish(id)); }
 
 long CAccessibleSource::AccessibleChildAt(POINT client) {
   const long count = AccessibleChildCount();

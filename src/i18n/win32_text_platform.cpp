@@ -2,10 +2,9 @@
 #include <windows.h>
 
 #include "i18n/text_platform.h"
+#include "i18n/wide_text.h"
 
 namespace {
-
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
 // The system's message for an error code: its first line, at most 100 characters.
 std::u16string SystemMessage(DWORD error) {
@@ -25,7 +24,7 @@ std::u16string SystemMessage(DWORD error) {
 
 bool ReadBinaryFile(std::u16string_view path, std::vector<uint8_t>& bytes, std::u16string& errorText) {
   bytes.clear();
-  HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  HANDLE file = CreateFileW(ToWideString(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     errorText = SystemMessage(GetLastError());
@@ -66,14 +65,14 @@ bool CodePageToUtf16(uint32_t codePage, const uint8_t* bytes, std::size_t count,
 std::u16string ReadIniString(std::u16string_view file, std::u16string_view section, std::u16string_view key,
                                  std::u16string_view defaultValue, std::size_t bufferChars) {
   std::wstring buffer(bufferChars ? bufferChars : 1, L'\0');
-  const DWORD length = GetPrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(defaultValue).c_str(),
-                                                buffer.data(), static_cast<DWORD>(buffer.size()),
-                                                Wide(file).c_str());
+  const DWORD length = GetPrivateProfileStringW(ToWideString(section).c_str(), ToWideString(key).c_str(),
+                                                ToWideString(defaultValue).c_str(), buffer.data(),
+                                                static_cast<DWORD>(buffer.size()), ToWideString(file).c_str());
   return std::u16string(buffer.begin(), buffer.begin() + length);
 }
 
 bool WriteIniString(std::u16string_view file, std::u16string_view section, std::u16string_view key,
                         std::u16string_view value) {
-  return WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(),
-                                    Wide(file).c_str()) != FALSE;
+  return WritePrivateProfileStringW(ToWideString(section).c_str(), ToWideString(key).c_str(),
+                                    ToWideString(value).c_str(), ToWideString(file).c_str()) != FALSE;
 }

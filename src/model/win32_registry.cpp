@@ -1,16 +1,16 @@
 #include "model/win32_registry.h"
 
+#include "i18n/wide_text.h"
+
 namespace {
 
 constexpr REGSAM kAccess = KEY_READ | KEY_WRITE;
-
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
 // Owns an open key for the length of one operation.
 class OpenedKey {
  public:
   OpenedKey(HKEY root, std::u16string_view path) {
-    if (RegOpenKeyExW(root, Wide(path).c_str(), 0, kAccess, &key_) != ERROR_SUCCESS) key_ = nullptr;
+    if (RegOpenKeyExW(root, ToWideString(path).c_str(), 0, kAccess, &key_) != ERROR_SUCCESS) key_ = nullptr;
   }
   ~OpenedKey() {
     if (key_) RegCloseKey(key_);
@@ -30,7 +30,7 @@ bool Win32Registry::OpenKey(std::u16string_view key) { return static_cast<bool>(
 
 bool Win32Registry::CreateKey(std::u16string_view key) {
   HKEY created = nullptr;
-  if (RegCreateKeyExW(root_, Wide(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, kAccess, nullptr, &created,
+  if (RegCreateKeyExW(root_, ToWideString(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, kAccess, nullptr, &created,
                       nullptr) != ERROR_SUCCESS) {
     return false;
   }
@@ -39,7 +39,7 @@ bool Win32Registry::CreateKey(std::u16string_view key) {
 }
 
 bool Win32Registry::DeleteKey(std::u16string_view key) {
-  std::wstring path = Wide(key);
+  std::wstring path = ToWideString(key);
   while (!path.empty() && path.back() == L'\\') path.pop_back();
   return RegDeleteKeyW(root_, path.c_str()) == ERROR_SUCCESS;
 }
@@ -62,7 +62,7 @@ std::vector<std::u16string> Win32Registry::EnumSubKeys(std::u16string_view key) 
 std::optional<RegistryValue> Win32Registry::ReadValue(std::u16string_view key, std::u16string_view name) {
   OpenedKey opened(root_, key);
   if (!opened) return std::nullopt;
-  const std::wstring valueName = Wide(name);
+  const std::wstring valueName = ToWideString(name);
   RegistryValue value;
   // Read into a buffer of the reported size; retry when the value grew in between.
   for (int attempt = 0; attempt < 4; ++attempt) {
@@ -87,11 +87,11 @@ bool Win32Registry::WriteValue(std::u16string_view key, std::u16string_view name
                                std::span<const uint8_t> data) {
   OpenedKey opened(root_, key);
   if (!opened) return false;
-  return RegSetValueExW(opened.get(), Wide(name).c_str(), 0, static_cast<DWORD>(type), data.data(),
+  return RegSetValueExW(opened.get(), ToWideString(name).c_str(), 0, static_cast<DWORD>(type), data.data(),
                         static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
 }
 
 bool Win32Registry::DeleteValue(std::u16string_view key, std::u16string_view name) {
   OpenedKey opened(root_, key);
-  return opened && RegDeleteValueW(opened.get(), Wide(name).c_str()) == ERROR_SUCCESS;
+  return opened && RegDeleteValueW(opened.get(), ToWideString(name).c_str()) == ERROR_SUCCESS;
 }
