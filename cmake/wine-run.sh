@@ -64,6 +64,13 @@ if [ ! -f "$WINEPREFIX/.tavix-ready" ]; then
   wineserver -w 9>&-
   touch "$WINEPREFIX/.tavix-ready"
 fi
+# Chinese and Korean: the prefix's sans face links to the CJK font for the characters it
+# lacks, as Windows links its UI faces; without the link they are drawn (and measured) as boxes.
+if [ ! -f "$WINEPREFIX/.tavix-cjk" ]; then
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v 'DejaVu Sans' \
+    /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f </dev/null >>"$state/wineboot.log" 2>&1 9>&- &&
+    touch "$WINEPREFIX/.tavix-cjk"
+fi
 # One detached user process keeps the prefix's session (wineserver, services.exe, the
 # devices) alive between runs; everything it starts inherits /dev/null, not our pipes.
 keeper="$state/keeper.pid"

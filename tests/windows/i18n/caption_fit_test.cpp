@@ -8,7 +8,9 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -199,6 +201,8 @@ TEST(CaptionFit, EveryTextFitsItsPlaceInEveryLanguageAtEveryScale) {
   for (const LanguageRow& row : LanguageTable()) {
     ClearTexts();
     ASSERT_TRUE(LoadLanguageFile(LanguageFilePath(ProgramFolder(), row.index))) << LanguageName(row);
+    // The language's tightest fit: the largest share of its box's width a text needs.
+    Misfit tightest{"", LanguageName(row), 0, L"", {0, 0}, {1, 1}};
     for (const Place& place : places) {
       for (StringId id : place.texts) {
         const std::u16string& text = GetText(id);
@@ -210,9 +214,14 @@ TEST(CaptionFit, EveryTextFitsItsPlaceInEveryLanguageAtEveryScale) {
           measurer.Measure(place, wide, CDpiScale(Scale::FromPercent(percent)), needed, available);
           ++checked;
           if (!Fits(needed, available)) misfits.push_back({place.where, LanguageName(row), percent, wide, needed, available});
+          if (available.cx > 0 && needed.cx * tightest.available.cx > tightest.needed.cx * available.cx)
+            tightest = {place.where, LanguageName(row), percent, wide, needed, available};
         }
       }
     }
+    std::printf("  %-20s tightest: %-32s %3d %%  needs %3ld of %3ld pixels  %s\n", tightest.language.c_str(),
+                tightest.where.c_str(), tightest.percent, tightest.needed.cx, tightest.available.cx,
+                Utf8(tightest.text).c_str());
   }
   std::printf("caption fit: %d texts x scales checked, %zu do not fit\n", checked, misfits.size());
   for (const Misfit& misfit : misfits) {
@@ -226,6 +235,125 @@ TEST(CaptionFit, EveryTextFitsItsPlaceInEveryLanguageAtEveryScale) {
     for (const Place& place : places) texts += place.texts.size();
     return static_cast<int>(texts * kLanguageCount * kSkinSetPercents.size());
   }());
+}
+
+// Where the glyphs of a text come from in a font: its own face, or a face the system links to
+// it for the characters it lacks (the SystemLink list, the way Windows links its UI faces to
+// its Chinese and Korean ones). A character no face has is drawn as a box, and measured as one.
+class GlyphSources {
+ public:
+  GlyphSources() : dc_(::CreateCompatibleDC(nullptr)) {}
+  ~GlyphSources() { ::DeleteDC(dc_); }
+  GlyphSources(const GlyphSources&) = delete;
+  GlyphSources& operator=(const GlyphSources&) = delete;
+
+  // The face that draws the character in the font; empty when none has it.
+  std::wstring FaceFor(const FontRequest& request, wchar_t character) {
+    const std::wstring own = FaceOf(request, nullptr);
+    if (Has(request, nullptr, character)) return own;
+    for (const std::wstring& linked : LinkedFaces(own.empty() ? request.face : own.c_str())) {
+      if (Has(request, linked.c_str(), character)) return linked;
+    }
+    return {};
+  }
+
+ private:
+  // The font of the request, or of its size and weight in another face.
+  HFONT Make(const FontRequest& request, const wchar_t* face) {
+    FontRequest other = request;
+    if (face != nullptr) other.face = face;
+    return CDpiScale().MakeFont(other);
+  }
+
+  std::wstring FaceOf(const FontRequest& request, const wchar_t* face) {
+    HFONT font = Make(request, face);
+    HGDIOBJ previous = ::SelectObject(dc_, font);
+    wchar_t name[LF_FACESIZE]{};
+    ::GetTextFaceW(dc_, LF_FACESIZE, name);
+    ::SelectObject(dc_, previous);
+    ::DeleteObject(font);
+    return name;
+  }
+
+  bool Has(const FontRequest& request, const wchar_t* face, wchar_t character) {
+    HFONT font = Make(request, face);
+    HGDIOBJ previous = ::SelectObject(dc_, font);
+    WORD glyph = 0xFFFF;
+    // Only the face itself answers here: the links are followed by the caller.
+    const bool found = ::GetGlyphIndicesW(dc_, &character, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 &&
+                       glyph != 0xFFFF;
+    ::SelectObject(dc_, previous);
+    ::DeleteObject(font);
+    // A face asked for by name that is not installed resolves to another one: not a source.
+    return found && (face == nullptr || FaceOf(request, face) == face);
+  }
+
+  static std::vector<std::wstring> LinkedFaces(const wchar_t* face) {
+    wchar_t list[4096]{};
+    DWORD size = sizeof list - sizeof(wchar_t);
+    if (::RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink",
+                       face, RRF_RT_REG_MULTI_SZ, nullptr, list, &size) != ERROR_SUCCESS)
+      return {};
+    std::vector<std::wstring> faces;
+    for (const wchar_t* entry = list; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+      // "file,face[,scaling]"; a bare file name names no face of its own.
+      std::wstring text = entry;
+      const std::size_t comma = text.find(L',');
+      if (comma == std::wstring::npos) continue;
+      text = text.substr(comma + 1);
+      faces.push_back(text.substr(0, text.find(L',')));
+    }
+    return faces;
+  }
+
+  HDC dc_;
+};
+
+bool IsCjk(wchar_t character) {
+  return (character >= 0x1100 && character <= 0x11FF) || (character >= 0x2E80 && character <= 0x9FFF) ||
+         (character >= 0xAC00 && character <= 0xD7AF) || (character >= 0xF900 && character <= 0xFAFF) ||
+         (character >= 0xFF00 && character <= 0xFFEF);
+}
+
+// The Chinese and Korean texts are measured above with the faces that really draw their
+// characters: every character of every caption has a glyph in its font or in a face linked
+// to it (none is a box), and the faces are named for the record.
+TEST(CaptionFit, ChineseAndKoreanCaptionsAreDrawnWithACjkFace) {
+  const std::vector<Place> places = CaptionPlaces();
+  GlyphSources sources;
+  int cjkLanguages = 0;
+  for (const LanguageRow& row : LanguageTable()) {
+    ClearTexts();
+    ASSERT_TRUE(LoadLanguageFile(LanguageFilePath(ProgramFolder(), row.index))) << LanguageName(row);
+    std::vector<std::wstring> faces;
+    std::vector<std::string> boxes;
+    int cjkCharacters = 0;
+    for (const Place& place : places) {
+      for (StringId id : place.texts) {
+        for (char16_t unit : GetText(id)) {
+          const wchar_t character = static_cast<wchar_t>(unit);
+          if (!IsCjk(character)) continue;
+          ++cjkCharacters;
+          const std::wstring face = sources.FaceFor(*place.font, character);
+          if (face.empty()) {
+            boxes.push_back(place.where + " " + std::string(StringIdName(id)));
+          } else if (std::find(faces.begin(), faces.end(), face) == faces.end()) {
+            faces.push_back(face);
+          }
+        }
+      }
+    }
+    if (cjkCharacters == 0) continue;
+    ++cjkLanguages;
+    std::wstring named;
+    for (const std::wstring& face : faces) named += (named.empty() ? L"" : L", ") + face;
+    std::printf("%s: %d Chinese or Korean characters in captions, drawn with %s; %zu without a glyph\n",
+                LanguageName(row).c_str(), cjkCharacters, Utf8(named).c_str(), boxes.size());
+    EXPECT_TRUE(boxes.empty()) << LanguageName(row) << ": " << boxes.size() << " characters have no glyph, first in "
+                               << boxes.front() << " (is a CJK font installed and linked?)";
+  }
+  // Simplified and traditional Chinese, Korean.
+  EXPECT_EQ(cjkLanguages, 3);
 }
 
 // The reports and questions of the language files that the message box shows, wrapped by
