@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "framework/focus_ring.h"
+
 namespace {
 
-constexpr DWORD kButtonStyle = 0x5000000B;  // child, visible, owner-draw push button
+constexpr DWORD kButtonStyle = 0x5001000B;  // child, visible, tab stop, owner-draw push button
 
 }  // namespace
 
@@ -76,7 +78,7 @@ bool CGDIBitmapBtn::Create(const RECT& rect, CWnd* parent, UINT id) {
   return CButton::Create(L"", kButtonStyle, rect, parent, id);
 }
 
-void CGDIBitmapBtn::PreSubclassWindow() { ModifyStyle(WS_TABSTOP, 0); }
+void CGDIBitmapBtn::PreSubclassWindow() { ModifyStyle(0, WS_TABSTOP); }
 
 void CGDIBitmapBtn::SetBitmaps(HBITMAP normal, HBITMAP hover, HBITMAP pressed, HBITMAP disabled, int left, int top,
                                int right, int bottom) {
@@ -93,7 +95,7 @@ void CGDIBitmapBtn::SetBitmaps(HBITMAP normal, HBITMAP hover, HBITMAP pressed, H
     }
     pictures_[i].Attach(cutter.Cut(sources[i], left, top, right, bottom));
   }
-  ModifyStyle(WS_BORDER | WS_TABSTOP, 0);
+  ModifyStyle(WS_BORDER, 0);
 }
 
 void CGDIBitmapBtn::SetCaption(const wchar_t* text, int offsetX, int offsetY) {
@@ -149,6 +151,7 @@ void CGDIBitmapBtn::DrawItem(DRAWITEMSTRUCT* item) {
   CSelectObject selectPicture(pictureDC, picture);
   if (caption_.empty()) {
     ::BitBlt(item->hDC, 0, 0, width, height, pictureDC, 0, 0, SRCCOPY);
+    if (WantsFocusRing(*item)) DrawFocusRing(item->hDC, client, GetScale());
     return;
   }
 
@@ -193,7 +196,15 @@ void CGDIBitmapBtn::DrawItem(DRAWITEMSTRUCT* item) {
   }
   RECT textRect{at.left, at.top, at.right, at.bottom};
   ::DrawTextW(composeDC, caption_.c_str(), static_cast<int>(caption_.size()), &textRect, flags);
+  if (WantsFocusRing(*item)) DrawFocusRing(composeDC, client, scale);
   ::BitBlt(item->hDC, 0, 0, width, height, composeDC, 0, 0, SRCCOPY);
+}
+
+bool CGDIBitmapBtn::DescribeAccessible(long child, AccessibleInfo& info) {
+  if (child != CHILDID_SELF) return false;
+  info.name = caption_;
+  DescribeButton(m_hWnd, m_selectable != 0 && m_selected != 0, m_hover != 0, tooltipText_, info);
+  return true;
 }
 
 void CGDIBitmapBtn::OnMouseMove(WPARAM flags, LPARAM point) {
@@ -210,7 +221,10 @@ LRESULT CGDIBitmapBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     EnsureToolTip();
     tooltip_.RelayEvent(m_hWnd, message, wParam, lParam);
   }
+  if (PressOnEnter(m_hWnd, message, wParam)) return 0;
   switch (message) {
+    case WM_GETDLGCODE:
+      return SkinnedButtonDialogCode(Default(), lParam);
     case WM_MOUSEMOVE: {
       const LRESULT result = Default();
       OnMouseMove(wParam, lParam);

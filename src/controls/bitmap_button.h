@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "controls/button_access.h"
 #include "controls/button_looks.h"
 #include "framework/controls.h"
 #include "framework/gdi.h"
@@ -13,7 +14,10 @@ inline constexpr UINT kMessageChildHint = 0x70A;  // a child page passes its but
 
 // The three-state picture button: shows the part of the owner's normal, hover or pressed
 // picture under its rectangle, with an optional caption, and tracks the hover look itself.
-class CGDIBitmapBtn : public CButton {
+// It takes the keyboard focus (a tab stop; Enter and Space press it, a ring shows the focus)
+// and tells screen readers its caption, or its hint when it has none (icon-only buttons:
+// SetAccessibleNameId).
+class CGDIBitmapBtn : public CButton, public CSkinnedButtonAccess {
  public:
   explicit CGDIBitmapBtn(BitmapButtonVariant variant = BitmapButtonVariant::Config);
   ~CGDIBitmapBtn() override;
@@ -54,6 +58,7 @@ class CGDIBitmapBtn : public CButton {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PreSubclassWindow() override;
   void DrawItem(DRAWITEMSTRUCT* item) override;
+  bool DescribeAccessible(long child, AccessibleInfo& info) override;
 
  private:
   void EnsureToolTip();

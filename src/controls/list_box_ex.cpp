@@ -4,9 +4,11 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <array>
 
 #include "framework/app.h"
+#include "framework/focus_ring.h"
 #include "layout/scale.h"
 
 namespace {
@@ -103,7 +105,10 @@ bool CListBoxEx::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CListBox::Create(style, rect, parent, id);
 }
 
-void CListBoxEx::PreSubclassWindow() { SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE); }
+void CListBoxEx::PreSubclassWindow() {
+  ModifyStyle(0, WS_TABSTOP);
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+}
 
 void CListBoxEx::SetTextColours(COLORREF text, COLORREF selectedText, COLORREF selectedFill) {
   textColour_ = text;
@@ -282,14 +287,10 @@ void CListBoxEx::DrawItem(DRAWITEMSTRUCT* item) {
   if (selected) {
     CBrush fill(::CreateSolidBrush(selectedFillColour_));
     ::FillRect(dc, &rect, fill);
-  } else if (item->itemAction & ODA_SELECT) {
-    ::FillRect(dc, &rect, background_);
+  } else if (item->itemAction & (ODA_SELECT | ODA_FOCUS)) {
+    ::FillRect(dc, &rect, background_);  // also takes a focus ring away
   }
   COLORREF colour = selected ? selectedTextColour_ : textColour_;
-  if ((item->itemAction & ODA_FOCUS) && selected && !(item->itemState & ODS_FOCUS)) {
-    CBrush fill(::CreateSolidBrush(selectedFillColour_));
-    ::FillRect(dc, &rect, fill);
-  }
   if (item->itemState & ODS_DISABLED) colour = ::GetSysColor(COLOR_BTNSHADOW);
 
   const int index = static_cast<int>(item->itemID);
@@ -304,12 +305,58 @@ void CListBoxEx::DrawItem(DRAWITEMSTRUCT* item) {
   ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect, kDrawTextFlags);
   ::SetTextColor(dc, previousColour);
   ::SetBkMode(dc, previousMode);
+  // The system list never hears that the focus left (see WM_KILLFOCUS): ask the window.
+  if (WantsFocusRing(*item) && ::GetFocus() == m_hWnd) DrawFocusRing(dc, rect, scale_);
 }
+
+long CListBoxEx::AccessibleChildCount() { return m_hWnd != nullptr ? std::max(GetCount(), 0) : 0; }
+
+long CListBoxEx::AccessibleFocusedChild() {
+  if (GetCount() <= 0) return CHILDID_SELF;
+  const int caret = static_cast<int>(SendMessage(LB_GETCARETINDEX));
+  return caret >= 0 && caret < GetCount() ? caret + 1 : CHILDID_SELF;
+}
+
+bool CListBoxEx::DescribeAccessible(long child, AccessibleInfo& info) {
+  if (child == CHILDID_SELF) {
+    info.kind = AccessibleKind::List;
+    const int selected = GetCurSel();
+    if (selected >= 0) info.value = GetText(selected);
+    return true;
+  }
+  const int row = static_cast<int>(child - 1);
+  if (row < 0 || row >= GetCount()) return false;
+  info.kind = AccessibleKind::ListItem;
+  info.name = GetText(row);
+  info.flags.selected = GetCurSel() == row;
+  info.flags.hot = hoveredRow_ == row;
+  GetItemRect(row, info.location);
+  RECT client = GetClientRect();
+  RECT shown{};
+  if (!::IntersectRect(&shown, &client, &info.location)) info.flags.invisible = true;
+  return true;
+}
+
+bool CListBoxEx::ChooseRow(int index) {
+  if (index < 0 || index >= GetCount() || !::IsWindowEnabled(m_hWnd)) return false;
+  const int before = GetCurSel();
+  SetCurSel(index);
+  if (before != index) PostToOwner(kMessageListSelectionChanged, index);
+  if (::GetFocus() == m_hWnd) RaiseAccessibleFocus(m_hWnd, index + 1);
+  return true;
+}
+
+bool CListBoxEx::DoAccessibleDefaultAction(long child) { return child > 0 && ChooseRow(static_cast<int>(child - 1)); }
+
+bool CListBoxEx::FocusAccessibleChild(long child) { return ChooseRow(static_cast<int>(child - 1)); }
 
 LRESULT CListBoxEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_KILLFOCUS:
-      return 0;  // the list keeps its selection look while the owner works elsewhere
+      // The list keeps its selection look while the owner works elsewhere; only the focus
+      // ring of the caret row goes.
+      InvalidateRow(static_cast<int>(SendMessage(LB_GETCARETINDEX)));
+      return 0;
     case WM_LBUTTONDOWN:
       // The system list still believes it has the focus (it never saw it go), so it would
       // not take it back on a click; without this the keys would stay with another control.
@@ -331,9 +378,12 @@ LRESULT CListBoxEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   if (ChangesSelection(message)) {
     const int before = GetCurSel();
+    const long focusedBefore = AccessibleFocusedChild();
     const LRESULT result = Default();
     if (m_hWnd == nullptr) return result;
     if (GetCurSel() != before) NotifySelectionChange();
+    const long focused = AccessibleFocusedChild();
+    if (focused != focusedBefore && ::GetFocus() == m_hWnd) RaiseAccessibleFocus(m_hWnd, focused);
     if (message == WM_MOUSEMOVE) OnMouseMove(PointFromLParam(lParam));
     if (message == WM_LBUTTONDBLCLK && renameEnabled_ && editor_ == nullptr) {
       const POINT point = PointFromLParam(lParam);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controls/list_item_data.h"
+#include "framework/accessible.h"
 #include "framework/controls.h"
 #include "framework/dpi_scale.h"
 #include "framework/gdi.h"
@@ -16,7 +17,10 @@
 //
 // The owner reads and changes rows with the standard list-box calls of CListBox
 // (GetCurSel, GetCount, GetItemData, GetText, DeleteString, ResetContent, SetCurSel).
-class CListBoxEx : public CListBox {
+//
+// A tab stop; screen readers get a list (named by its owner: SetAccessibleNameId) whose
+// rows are list items named by their text, and follow the focused row.
+class CListBoxEx : public CListBox, public CAccessibleSource {
  public:
   // Child, visible, vertical scroll bar, notify, variable owner-draw, has strings.
   static constexpr DWORD kStyle = 0x50200061;
@@ -64,6 +68,11 @@ class CListBoxEx : public CListBox {
   void PreSubclassWindow() override;
   void DrawItem(DRAWITEMSTRUCT* item) override;
   HBRUSH CtlColor(HDC dc) override;
+  bool DescribeAccessible(long child, AccessibleInfo& info) override;
+  long AccessibleChildCount() override;
+  long AccessibleFocusedChild() override;
+  bool DoAccessibleDefaultAction(long child) override;
+  bool FocusAccessibleChild(long child) override;
 
  private:
   friend LRESULT CALLBACK ListEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -73,6 +82,8 @@ class CListBoxEx : public CListBox {
   void CancelEditor();
   void PostToOwner(UINT message, LPARAM lParam) const;
   void NotifySelectionChange();
+  // A row chosen without the mouse (a reader's action): selected and told as a user's choice.
+  bool ChooseRow(int index);
   void OnMouseMove(POINT point);
   void InvalidateRow(int index) const;
   void DrawRowPicture(HDC dc, int itemType, bool selected, const RECT& rect) const;

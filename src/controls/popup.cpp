@@ -217,6 +217,13 @@ LRESULT CWndPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCACTIVATE:
       if (wParam == FALSE) PostMessage(WM_CLOSE);
       return TRUE;
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE) {
+        PostMessage(WM_CLOSE);
+        return 0;
+      }
+      if (OnKey(wParam)) return 0;
+      return Default();
     case WM_CLOSE:
       if (HWND parent = GetParent() != nullptr ? GetParent() : owner_; parent != nullptr) {
         SendOwnMessage(parent, notifyMessage_, 0, 0);
@@ -225,6 +232,12 @@ LRESULT CWndPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       return CWnd::WindowProc(message, wParam, lParam);
   }
+}
+
+bool CWndPopup::DescribeAccessible(long child, AccessibleInfo& info) {
+  if (child != CHILDID_SELF) return false;
+  info.kind = AccessibleKind::Menu;
+  return true;
 }
 
 std::vector<bool> CMenuEx::Separators() const {
@@ -329,4 +342,84 @@ bool CMenuEx::OnItemRelease(int x, int y) {
   }
   SendOwnMessage(owner_, notifyMessage_, 0, item.value);
   return false;
+}
+
+int CMenuEx::ItemOfChild(long child) const {
+  long counted = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].separator == 0 && ++counted == child) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+long CMenuEx::ChildOfItem(int index) const {
+  if (index < 0 || index >= static_cast<int>(items_.size()) || items_[static_cast<size_t>(index)].separator != 0) {
+    return CHILDID_SELF;
+  }
+  long child = 0;
+  for (int i = 0; i <= index; ++i) child += items_[static_cast<size_t>(i)].separator == 0 ? 1 : 0;
+  return child;
+}
+
+long CMenuEx::AccessibleChildCount() {
+  long count = 0;
+  for (const Item& item : items_) count += item.separator == 0 ? 1 : 0;
+  return count;
+}
+
+long CMenuEx::AccessibleFocusedChild() { return ChildOfItem(hover_); }
+
+bool CMenuEx::DescribeAccessible(long child, AccessibleInfo& info) {
+  if (child == CHILDID_SELF) return CWndPopup::DescribeAccessible(child, info);
+  const int index = ItemOfChild(child);
+  if (index < 0) return false;
+  const Item& item = items_[static_cast<size_t>(index)];
+  info.kind = AccessibleKind::MenuItem;
+  info.name = item.text;
+  info.flags.hot = index == hover_;
+  info.location = item.rect;
+  return true;
+}
+
+void CMenuEx::Choose(int index) {
+  if (index < 0 || index >= static_cast<int>(items_.size()) || items_[static_cast<size_t>(index)].separator != 0) return;
+  SendOwnMessage(owner_, notifyMessage_, 0, items_[static_cast<size_t>(index)].value);
+}
+
+bool CMenuEx::DoAccessibleDefaultAction(long child) {
+  const int index = ItemOfChild(child);
+  if (index < 0) return false;
+  Choose(index);
+  return true;
+}
+
+bool CMenuEx::OnKey(WPARAM key) {
+  const int count = static_cast<int>(items_.size());
+  if (count == 0) return false;
+  if (key == VK_RETURN || key == VK_SPACE) {
+    Choose(hover_);
+    return true;
+  }
+  int step = 0;
+  int at = hover_;
+  switch (key) {
+    case VK_DOWN: step = 1; break;
+    case VK_UP: step = -1; break;
+    case VK_HOME: step = 1; at = -1; break;
+    case VK_END: step = -1; at = count; break;
+    default: return false;
+  }
+  if (at < -1 || at > count || (hover_ < 0 && key != VK_HOME && key != VK_END)) at = step > 0 ? -1 : count;
+  // The next item that is not a separator, round the end.
+  for (int tried = 0; tried < count; ++tried) {
+    at += step;
+    if (at < 0) at = count - 1;
+    if (at >= count) at = 0;
+    if (items_[static_cast<size_t>(at)].separator != 0) continue;
+    hover_ = at;
+    RenderPopup();
+    RaiseAccessibleFocus(m_hWnd, ChildOfItem(at));
+    return true;
+  }
+  return true;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/popup_layout.h"
+#include "framework/accessible.h"
 #include "framework/gdi.h"
 #include "framework/wnd.h"
 
@@ -14,8 +15,9 @@
 inline constexpr UINT kMessagePopupNotify = 0x401;  // wParam 0; lParam the clicked value, 0 when closed
 
 // A borderless topmost layered popup that composes its whole picture off-screen. The
-// owner creates it on the heap; it deletes itself when its window is destroyed.
-class CWndPopup : public CWnd {
+// owner creates it on the heap; it deletes itself when its window is destroyed. Esc closes
+// it as a click elsewhere does.
+class CWndPopup : public CWnd, public CAccessibleSource {
  public:
   CWndPopup();
   ~CWndPopup() override;
@@ -55,6 +57,12 @@ class CWndPopup : public CWnd {
     (void)y;
     return false;
   }
+  // A key while the popup is active; true when it was taken.
+  virtual bool OnKey(WPARAM key) {
+    (void)key;
+    return false;
+  }
+  bool DescribeAccessible(long child, AccessibleInfo& info) override;
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override { delete this; }
@@ -76,7 +84,8 @@ class CWndPopup : public CWnd {
   CDibSection composed_;
 };
 
-// The vertical list of items with a picture, a text and a value.
+// The vertical list of items with a picture, a text and a value. The arrow keys move the
+// highlight, Enter or Space chooses it; readers get a menu of items named by their texts.
 class CMenuEx : public CWndPopup {
  public:
   struct Item {
@@ -103,8 +112,17 @@ class CMenuEx : public CWndPopup {
   void DrawItemPictures(HDC dc, const RECT& client) override;
   bool UpdateHover(int x, int y) override;
   bool OnItemRelease(int x, int y) override;
+  bool OnKey(WPARAM key) override;
+  bool DescribeAccessible(long child, AccessibleInfo& info) override;
+  long AccessibleChildCount() override;
+  long AccessibleFocusedChild() override;
+  bool DoAccessibleDefaultAction(long child) override;
 
  private:
+  // Readers count the items that are not separators, from 1; -1 when there is no such one.
+  int ItemOfChild(long child) const;
+  long ChildOfItem(int index) const;
+  void Choose(int index);
   void Layout();
   std::vector<bool> Separators() const;
   std::vector<Item> items_;

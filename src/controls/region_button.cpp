@@ -3,6 +3,11 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <string>
+
+#include "framework/focus_ring.h"
+#include "framework/own_messages.h"
+
 CIrrButton::~CIrrButton() { tooltip_.DestroyWindow(); }
 
 void CIrrButton::TakeOutline(HRGN region) {
@@ -23,7 +28,7 @@ void CIrrButton::ApplyWindowRegion() {
 bool CIrrButton::CreateFromRegion(HRGN region, CWnd* parent) {
   if (region == nullptr || parent == nullptr) return false;
   TakeOutline(region);
-  if (!CButton::Create(L"", 0x50000000, box_, parent, 0)) return false;
+  if (!CButton::Create(L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, box_, parent, 0)) return false;
   ApplyWindowRegion();
   return true;
 }
@@ -114,10 +119,32 @@ void CIrrButton::DrawItem(DRAWITEMSTRUCT* item) {
   ::BitBlt(item->hDC, 0, 0, window.right - window.left, window.bottom - window.top, memoryDC, pictureOrigin_.x,
            pictureOrigin_.y, SRCCOPY);
   if (hasRegion) ::SelectClipRgn(item->hDC, nullptr);
+  DrawFocusRingOf(*item);
+}
+
+void CIrrButton::DrawFocusRingOf(const DRAWITEMSTRUCT& item) const {
+  if (!WantsFocusRing(item)) return;
+  if (outline_) {
+    DrawFocusRing(item.hDC, outline_, GetScale());
+  } else {
+    RECT client{};
+    ::GetClientRect(item.hwndItem, &client);
+    DrawFocusRing(item.hDC, client, GetScale());
+  }
+}
+
+bool CIrrButton::DescribeAccessible(long child, AccessibleInfo& info) {
+  if (child != CHILDID_SELF) return false;
+  info.name.clear();
+  DescribeButton(m_hWnd, m_selected != 0, m_hover != 0, hintText_, info);
+  return true;
 }
 
 LRESULT CIrrButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (PressOnEnter(m_hWnd, message, wParam)) return 0;
   switch (message) {
+    case WM_GETDLGCODE:
+      return SkinnedButtonDialogCode(Default(), lParam);
     case WM_MOUSEMOVE:
       UpdateHover(PointFromLParam(lParam));
       return Default();
@@ -127,7 +154,7 @@ LRESULT CIrrButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         m_captured = 1;
       }
       HWND owner = GetOwner() != nullptr ? GetOwner() : GetParent();
-      ::PostMessageW(owner, WM_COMMAND, 0, reinterpret_cast<LPARAM>(m_hWnd));
+      PostOwnMessage(owner, WM_COMMAND, 0, reinterpret_cast<LPARAM>(m_hWnd));
       return Default();
     }
     case WM_LBUTTONDBLCLK:
@@ -150,7 +177,17 @@ LRESULT CIrrButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 CColorBtn::~CColorBtn() { tooltip_.DestroyWindow(); }
 
 bool CColorBtn::Create(const RECT& rect, CWnd* parent, UINT id) {
-  return CButton::Create(L"", 0x5000000B, rect, parent, id);
+  return CButton::Create(L"", 0x5001000B, rect, parent, id);  // child, visible, tab stop, owner-draw
+}
+
+bool CColorBtn::DescribeAccessible(long child, AccessibleInfo& info) {
+  if (child != CHILDID_SELF) return false;
+  DescribeButton(m_hWnd, m_selected != 0, m_hover != 0, std::wstring(), info);
+  const std::wstring values = L"Red " + std::to_wstring(GetRValue(m_colour)) + L", green " +
+                              std::to_wstring(GetGValue(m_colour)) + L", blue " + std::to_wstring(GetBValue(m_colour));
+  if (info.name.empty()) info.name = values;
+  info.value = values;
+  return true;
 }
 
 void CColorBtn::DrawItem(DRAWITEMSTRUCT* item) {
@@ -164,10 +201,13 @@ void CColorBtn::DrawItem(DRAWITEMSTRUCT* item) {
     Gdiplus::SolidBrush brush(Gdiplus::Color(255, GetRValue(m_colour), GetGValue(m_colour), GetBValue(m_colour)));
     graphics.FillRectangle(&brush, 0, 0, static_cast<INT>(client.right), static_cast<INT>(client.bottom));
   }
+  if (WantsFocusRing(*item)) DrawFocusRing(memoryDC, client, GetScale());
   ::BitBlt(item->hDC, 0, 0, client.right, client.bottom, memoryDC, 0, 0, SRCCOPY);
 }
 
 LRESULT CColorBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (PressOnEnter(m_hWnd, message, wParam)) return 0;
+  if (message == WM_GETDLGCODE) return SkinnedButtonDialogCode(Default(), lParam);
   if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
     if (tooltip_.m_hWnd == nullptr && tooltip_.Create(this)) tooltip_.Activate(false);
     tooltip_.RelayEvent(m_hWnd, message, wParam, lParam);

@@ -4,8 +4,10 @@
 
 #include "controls/bitmap_button.h"
 
-// A button of any outline that draws itself straight from the page's shared pictures.
-class CIrrButton : public CButton {
+// A button of any outline that draws itself straight from the page's shared pictures. A tab
+// stop with a focus ring along its outline; readers get its hint as the name unless the
+// owner gives one (the page tabs: SetAccessibleName, SetAccessibleKind).
+class CIrrButton : public CButton, public CSkinnedButtonAccess {
  public:
   CIrrButton() = default;
   ~CIrrButton() override;
@@ -34,6 +36,9 @@ class CIrrButton : public CButton {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PreSubclassWindow() override;
   void DrawItem(DRAWITEMSTRUCT* item) override;
+  bool DescribeAccessible(long child, AccessibleInfo& info) override;
+  // Draws the focus ring along the outline when the item wants one (derived drawings too).
+  void DrawFocusRingOf(const DRAWITEMSTRUCT& item) const;
 
  private:
   void UpdateHover(POINT point);
@@ -54,17 +59,21 @@ class CIrrButton : public CButton {
   std::wstring hintText_;
 };
 
-// A button showing one solid colour (the owner writes m_colour and redraws it).
-class CColorBtn : public CButton {
+// A button showing one solid colour (the owner writes m_colour and redraws it). Readers get
+// the colour's values unless the owner names it; a swatch among others is a radio button
+// (SetAccessibleKind), m_selected its chosen state.
+class CColorBtn : public CButton, public CSkinnedButtonAccess {
  public:
   ~CColorBtn() override;
   bool Create(const RECT& rect, CWnd* parent, UINT id);
   COLORREF m_colour = RGB(255, 255, 255);
   int m_hover = 0;
+  int m_selected = 0;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void DrawItem(DRAWITEMSTRUCT* item) override;
+  bool DescribeAccessible(long child, AccessibleInfo& info) override;
 
  private:
   CToolTipCtrl tooltip_;

@@ -1,6 +1,7 @@
 #include "controls/skin_scroll_bar.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -168,6 +169,18 @@ void CSkinScrollBar::OnRepeatTimer(UINT id) {
     return;
   }
   SendRequest(static_cast<WORD>(pressedPart_), 0);
+}
+
+bool CSkinScrollBar::DescribeAccessible(long child, AccessibleInfo& info) {
+  if (child != CHILDID_SELF) return false;
+  info.kind = AccessibleKind::ScrollBar;
+  // The bar is worked with the mouse; the keys scroll the window it belongs to.
+  info.flags.focusable = false;
+  if (info.name.empty()) info.name = Vertical() ? L"Vertical scroll bar" : L"Horizontal scroll bar";
+  const int range = state_.maximum - state_.minimum - std::max(state_.page - 1, 0);
+  const int percent = range > 0 ? (state_.position - state_.minimum) * 100 / range : 0;
+  info.value = std::to_wstring(std::clamp(percent, 0, 100));
+  return true;
 }
 
 LRESULT CSkinScrollBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

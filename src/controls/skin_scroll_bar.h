@@ -1,13 +1,15 @@
 #pragma once
 
 #include "controls/scroll_geometry.h"
+#include "framework/accessible.h"
 #include "framework/controls.h"
 #include "framework/gdi.h"
 #include "layout/scale.h"
 
 // A scroll bar drawn from a skin picture cut into 9 x 3 square cells. It keeps its own
 // scroll state and turns clicks and drags into WM_VSCROLL / WM_HSCROLL for its parent.
-class CSkinScrollBar : public CScrollBar {
+// Readers get a scroll bar whose value is the position in per cent of its range.
+class CSkinScrollBar : public CScrollBar, public CAccessibleSource {
  public:
   // style: SBS_VERT or SBS_HORZ plus window styles.
   bool Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
@@ -25,6 +27,7 @@ class CSkinScrollBar : public CScrollBar {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool DescribeAccessible(long child, AccessibleInfo& info) override;
   // The auto-repeat timers; tests replace them to drive the repeat without waiting.
   virtual void StartRepeatTimer(UINT id, UINT milliseconds) { SetTimer(id, milliseconds); }
   virtual void StopRepeatTimer(UINT id) { KillTimer(id); }

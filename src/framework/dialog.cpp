@@ -75,5 +75,8 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM, LPARAM l
     return FALSE;
   }
   g_creating = nullptr;  // a nested dialog made from OnInitDialog sets its own
+  // A page inside another window: Tab and the arrow keys of the window's dialog manager walk
+  // into its controls as into the window's own.
+  if ((dialog->GetStyle() & WS_CHILD) != 0) dialog->ModifyStyleEx(0, WS_EX_CONTROLPARENT);
   return dialog->OnInitDialog() ? TRUE : FALSE;
 }

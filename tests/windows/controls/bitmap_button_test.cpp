@@ -86,11 +86,11 @@ TEST_F(BitmapButton, EachRowOfTheDrawingTable) {
   }
 }
 
-TEST_F(BitmapButton, CreatedAsOwnerDrawnChildWithoutTabStop) {
+TEST_F(BitmapButton, CreatedAsOwnerDrawnChildThatTabReaches) {
   CGDIBitmapBtn button;
   ASSERT_TRUE(button.Create(kButtonRect, &host, 1001));
   EXPECT_EQ(button.GetStyle() & 0x5000000F, 0x5000000Bu);
-  EXPECT_EQ(button.GetStyle() & WS_TABSTOP, 0u);
+  EXPECT_NE(button.GetStyle() & WS_TABSTOP, 0u);
   EXPECT_EQ(button.GetWindowText(), L"");
 }
 
