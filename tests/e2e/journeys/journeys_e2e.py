@@ -21,9 +21,15 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-BUILD = os.path.abspath(sys.argv[1])
-ROOT = os.path.join(BUILD, ".wine-state", "journeys")
 STOP_WINE = os.path.join(HERE, "..", "..", "..", "scripts", "stop-wine.sh")
+sys.path.insert(0, os.path.join(HERE, "..", "lib"))
+import e2e as e  # noqa: E402
+import key_setting as keyset  # noqa: E402
+import macro_page as macro  # noqa: E402
+from e2e import check, kv, probe, reg, wait, window, xdo  # noqa: E402
+
+# The build tree and the tree of the journeys' own prefix inside it (set by main).
+BUILD = ROOT = None
 
 
 def fresh_root():
@@ -39,20 +45,6 @@ def fresh_root():
     for name in ("bin", "tests", "wine-setup.d", "e2e-shots"):
         os.symlink(os.path.join(BUILD, name), os.path.join(ROOT, name))
 
-
-if __name__ == "__main__":
-    fresh_root()
-    # The helpers of the other end-to-end tests work on the tree named by the first argument.
-    sys.argv[1] = ROOT
-    os.environ.pop("DISPLAY", None)
-    os.environ.pop("TAVIX_WINEPREFIX", None)
-
-for folder in ("shell", "keyset", "macro"):
-    sys.path.insert(0, os.path.join(HERE, "..", folder))
-import shell_e2e as e  # noqa: E402
-import keyset_e2e as keyset  # noqa: E402
-import macro_e2e as macro  # noqa: E402
-from shell_e2e import check, kv, probe, reg, wait, window, xdo  # noqa: E402
 
 # Support page buttons (support page pixels) and where the page sits in the keyboard page.
 SUPPORT_ORIGIN = (14, 2)
@@ -71,8 +63,6 @@ A = 50
 S = 58
 REGION_ON_A = 0xC3320003
 REGION_EVENT_OF_A = "0xC332"
-
-SHOTS = os.path.join(BUILD, "e2e-shots")
 
 
 def journey_shot(number, name):
@@ -346,7 +336,7 @@ class Journeys:
             xdo("mousemove", start[0] + (end[0] - start[0]) * step // 5, start[1] + (end[1] - start[1]) * step // 5)
             time.sleep(0.1)
         xdo("mouseup", 1)
-        time.sleep(0.3)
+        e.settle("Clipcam Capture")
         journey_shot(6, "region-dragged")
         xdo("click", 1)  # the overlay takes the region where the pointer stops
         check(wait(lambda: window("Clipcam Save") is not None, 10), "no confirmation bar")
@@ -369,7 +359,7 @@ class Journeys:
         area = (end[0] - start[0]) * (end[1] - start[1])
         check(differing.isdigit() and int(differing) <= area // 10,
               "%s of %d pixels of the picture differ from the screen" % (differing, area))
-        shutil.copy(written, os.path.join(SHOTS, "journey-6-saved-region.png"))
+        shutil.copy(written, os.path.join(e.SHOTS, "journey-6-saved-region.png"))
         journey_shot(6, "after-saving")
 
 
@@ -377,9 +367,17 @@ JOURNEYS = ["j1_first_remap", "j2_macro_on_key", "j3_program_link", "j4_backup_r
             "j6_region_capture"]
 
 
-def main():
-    last = max([int(n) for n in sys.argv[2:]] or [len(JOURNEYS)])
+def main(argv):
+    global BUILD, ROOT
+    BUILD = os.path.abspath(argv[1])
+    ROOT = os.path.join(BUILD, ".wine-state", "journeys")
+    last = max([int(n) for n in argv[2:]] or [len(JOURNEYS)])
     started = time.time()
+    fresh_root()
+    # The helpers work on the journeys' tree, with its own display.
+    os.environ.pop("DISPLAY", None)
+    os.environ.pop("TAVIX_WINEPREFIX", None)
+    e.configure(ROOT)
     e.wine("cmd.exe", "/c", "exit")  # the new prefix, its display and the simulated keyboard
     kv("remove", "0")
     print("fresh prefix ready   %5.1f s" % (time.time() - started), flush=True)
@@ -409,4 +407,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))
