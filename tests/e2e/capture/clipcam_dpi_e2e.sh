@@ -12,8 +12,8 @@ build=$(cd "$1" && pwd)
 shift
 [ $# -gt 0 ] && dpis=("$@") || dpis=(96 144)
 launcher="$(cd "$(dirname "$0")/../../.." && pwd)/cmake/wine-run.sh"
-# shellcheck source=clipcam_lib.sh
-source "$(dirname "$0")/clipcam_lib.sh"
+# shellcheck source=../lib/clipcam.sh
+source "$(dirname "$0")/../lib/clipcam.sh"
 export WINEPREFIX="$build/wineprefix"
 work=$(mktemp -d "$build/.wine-state/clipcam-dpi.XXXXXX")
 failures=0

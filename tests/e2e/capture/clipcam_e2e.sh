@@ -6,8 +6,8 @@
 set -u
 build=$(cd "$1" && pwd)
 launcher="$(cd "$(dirname "$0")/../../.." && pwd)/cmake/wine-run.sh"
-# shellcheck source=clipcam_lib.sh
-source "$(dirname "$0")/clipcam_lib.sh"
+# shellcheck source=../lib/clipcam.sh
+source "$(dirname "$0")/../lib/clipcam.sh"
 work=$(mktemp -d "$build/.wine-state/clipcam.XXXXXX")
 failures=0
 pattern=""
