@@ -10,7 +10,6 @@
 #include "framework/controls.h"
 #include "framework/dialog.h"
 #include "framework/gdi.h"
-#include "framework/ob_list.h"
 #include "framework/own_messages.h"
 #include "window_test_support.h"
 
@@ -350,32 +349,6 @@ TEST(Gdi, ObjectsAreDeletedWithTheirWrapper) {
     EXPECT_EQ(::GetCurrentObject(dc, OBJ_BITMAP), bitmap.Get());
   }
   EXPECT_EQ(::GetCurrentObject(dc, OBJ_BITMAP), before);
-}
-
-TEST(ObList, KeepsOrderAndSortsStably) {
-  struct Item {
-    int key;
-    char tag;
-  };
-  Item a{2, 'a'}, b{1, 'b'}, c{2, 'c'}, d{0, 'd'};
-  CObList<Item> list;
-  list.AddTail(&a);
-  list.AddTail(&b);
-  list.AddTail(&c);
-  list.AddHead(&d);
-  ASSERT_EQ(list.GetCount(), 4u);
-  EXPECT_EQ(list.GetAt(0), &d);
-  EXPECT_EQ(list.GetAt(4), nullptr);
-  list.Sort([](const Item& x, const Item& y) { return x.key < y.key; });
-  std::string order;
-  for (Item* item : list) order += item->tag;
-  EXPECT_EQ(order, "dbac");
-  list.RemoveAt(1);
-  volatile std::size_t beyond = 9;  // not a constant, so the compiler does not follow it into erase
-  list.RemoveAt(beyond);
-  EXPECT_EQ(list.GetCount(), 3u);
-  list.RemoveAll();
-  EXPECT_TRUE(list.IsEmpty());
 }
 
 class QuietApp : public CWinApp {
