@@ -178,6 +178,8 @@ def quiet_period(seconds, title=TITLE):
         if time.time() >= end:
             break
         time.sleep(min(0.25, max(0.0, end - time.time())))
+    if window(title) is None:
+        return answered  # gone: what the caller checks next says why
     check(answered >= 2, "%r answered %d round-trips in %.1f s: the period passed without it"
           % (title, answered, seconds))
     settle(title)
@@ -188,13 +190,17 @@ def events_handled(title=PAGE_TITLE, timeout=30):
     """Waits until the program has read every key event queued on the simulated keyboard and
     handled what each asked for (the page answers a round-trip after the last)."""
     def drained():
+        # "events queued N, read M": N still waiting to be read.
         state = kv("state")
-        if "events queued" not in state:
-            return False
-        counts = state.split("events queued")[1].split(";")[0].replace("read", "").replace(",", " ").split()
-        return len(counts) == 2 and counts[0] == counts[1]
+        return "events queued" in state and state.split("events queued")[1].split(",")[0].strip() == "0"
     check(wait(drained, timeout), "the program did not read the queued key events: %s" % kv("state").splitlines()[-1])
     settle(title)
+
+
+def stand_ins_finished(name="Clipcam.exe", timeout=20):
+    """Waits until no process of that file name runs: a stand-in the program started has
+    written its line and ended, so its log holds every run there will be."""
+    check(wait(lambda: probe("processes", name) == "0", timeout), "%s keeps running" % name)
 
 
 def steady(read, hold=0.3, timeout=5):

@@ -137,7 +137,8 @@ def key_look(program, box):
     x0, y0 = program.origin()
     xdo("mousemove", x0 + 20, y0 + 600)
     e.settle()
-    return e.steady(lambda: probe("pixels", e.TITLE, box[0] + e.PAGE[0], box[1] + e.PAGE[1], box[2] - box[0], box[3] - box[1]))
+    return e.steady(lambda: probe("pixels", e.TITLE, box[0] + e.PAGE[0], box[1] + e.PAGE[1], box[2] - box[0],
+                                  box[3] - box[1]))
 
 
 def macro_state(macro_id):

@@ -17,11 +17,9 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
 
-ROUNDS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-sys.argv = sys.argv[:2]
-import shell_e2e as e  # noqa: E402  (shares the e2e test's helpers)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import e2e as e  # noqa: E402
 
 FLOOR_MS = 20 + 10 + 20 * 20 + 4 * 20
 
@@ -34,7 +32,9 @@ def stored_index():
     return struct.unpack("<I", e.reg(e.SETTINGS_KEY, "nCurFile"))[0]
 
 
-def main():
+def main(argv):
+    e.configure(argv[1])
+    rounds = int(argv[2]) if len(argv) > 2 else 5
     e.wine("cmd.exe", "/c", "exit")
     e.kv("remove", "0")
     work = tempfile.mkdtemp(dir=os.path.join(e.BUILD, ".wine-state"), prefix="link-bench.")
@@ -51,7 +51,7 @@ def main():
     program.wait_started()
     latencies, starts = [], []
     try:
-        for _ in range(ROUNDS):
+        for _ in range(rounds):
             e.reg_set(e.SETTINGS_KEY, "nCurFile", b"\0\0\0\0")
             # The program books profile 1 as the keyboard's again when it is written back.
             e.probe("post", e.TITLE, "0x707")
@@ -88,4 +88,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))

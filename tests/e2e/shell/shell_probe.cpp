@@ -26,6 +26,8 @@
 //   shell_probe active TITLE                 "1" when that window (or one of its children) is
 //                                            the foreground window, else "0"
 //   shell_probe dos-path PATH                the Windows name of a path of the host
+//   shell_probe processes NAME               how many processes of that file name run (the
+//                                            stand-ins a program started, still writing)
 //   shell_probe serve                        answers commands read from stdin, one a line, the
 //                                            arguments separated by tabs; each answer ends with
 //                                            a line "\x1e RESULT" (saves a start per question)
@@ -35,6 +37,7 @@
 #include <windows.h>
 #include <dbt.h>
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstring>
@@ -286,6 +289,18 @@ int Command(int argc, const wchar_t* const* argv) {
     if (dos == nullptr) return Fail("cannot convert the path");
     std::printf("%ls\n", dos);
     HeapFree(GetProcessHeap(), 0, dos);
+    return 0;
+  }
+  if (command == L"processes") {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return Fail("cannot list the processes");
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+      if (_wcsicmp(entry.szExeFile, arg(2)) == 0) ++count;
+    CloseHandle(snapshot);
+    std::printf("%d\n", count);
     return 0;
   }
   if (command == L"foreground") return Foreground(static_cast<int>(std::wcstol(arg(2), nullptr, 10)));

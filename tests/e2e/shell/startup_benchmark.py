@@ -18,9 +18,8 @@ import sys
 import tempfile
 import time
 
-sys.argv = sys.argv[:2] + sys.argv[3:] if len(sys.argv) > 2 else sys.argv
-ROUNDS = 5
-import shell_e2e as e  # noqa: E402  (shares the e2e test's helpers)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import e2e as e  # noqa: E402
 
 
 def visible(name):
@@ -50,8 +49,9 @@ def private_kib(name):
     return best
 
 
-def main():
-    rounds = int(os.environ.get("ROUNDS", ROUNDS))
+def main(argv):
+    e.configure(argv[1])
+    rounds = int(argv[2]) if len(argv) > 2 else int(os.environ.get("ROUNDS", 5))
     e.wine("cmd.exe", "/c", "exit")
     work = tempfile.mkdtemp(dir=os.path.join(e.BUILD, ".wine-state"), prefix="startup-bench.")
     folder = e.program_folder(work)
@@ -66,14 +66,16 @@ def main():
         seconds, process = time_to(["bash", e.LAUNCHER, e.BUILD, os.path.join(folder, "TavixZ38Config.exe")], folder,
                                    "^Wine System Tray$")
         program.append(seconds)
-        time.sleep(1.5)
+        # Its start is over once the keyboard page answers (the pages are made then).
+        e.wait(lambda: e.probe("sync", e.PAGE_TITLE, 30000) == "1", 30)
         seconds, second = time_to(["bash", e.LAUNCHER, e.BUILD, os.path.join(folder, "TavixZ38Config.exe")], folder,
                                   "^%s$" % e.TITLE)
         shown.append(seconds)
         second.wait(30)
-        time.sleep(1.5)
+        e.settle()
         e.probe("post", e.TITLE, "0x706")
-        time.sleep(3.0)
+        e.wait(lambda: not e.mapped(e.TITLE), 10)
+        e.settle()
         memory = private_kib("TavixZ38Config.exe")
         e.probe("post", e.TITLE, "0x700")
         process.wait(30)
@@ -94,4 +96,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv)
