@@ -53,6 +53,7 @@ bool CMsgBox::OnInitDialog() {
 
   close_.Create(scale.ToRECT(kMessageBoxClose), this, IDCANCEL);
   ok_.Create(scale.ToRECT(kMessageBoxOk), this, IDOK);
+  close_.SetAccessibleNameId(StringId::str_acc_close);
   PlaceButtons();
   ok_.m_captionFont = kMessageBoxOkCaption.font;
   ok_.SetCaption(AsWideChars(GetText(kMessageBoxOkCaption.caption)), 0, 0);

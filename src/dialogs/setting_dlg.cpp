@@ -26,13 +26,17 @@ HWND g_keyFilterDialog = nullptr;
 
 // Enter and Space that reach the dialog's modal loop for the dialog or any of its
 // editors neither press a button nor end the dialog (the editors capture keys, they do
-// not use them). Esc goes on: it closes the dialog like the close button.
+// not use them), unless a button has the focus: then they press it, as a click would.
+// Esc goes on: it closes the dialog like the close button.
 LRESULT CALLBACK SwallowEnterAndSpace(int code, WPARAM wParam, LPARAM lParam) {
   if (code >= 0 && g_keyFilterDialog != nullptr) {
     const MSG* msg = reinterpret_cast<const MSG*>(lParam);
     const bool key = msg->message == WM_KEYDOWN || msg->message == WM_KEYUP || msg->message == WM_CHAR;
     const bool swallowed = msg->wParam == VK_RETURN || msg->wParam == VK_SPACE;
-    if (key && swallowed && (msg->hwnd == g_keyFilterDialog || ::IsChild(g_keyFilterDialog, msg->hwnd))) return 1;
+    wchar_t targetClass[8] = {};
+    const bool button = ::GetClassNameW(msg->hwnd, targetClass, 8) > 0 && ::lstrcmpiW(targetClass, L"Button") == 0;
+    if (key && swallowed && !button && (msg->hwnd == g_keyFilterDialog || ::IsChild(g_keyFilterDialog, msg->hwnd)))
+      return 1;
   }
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -97,6 +101,10 @@ void CSettingDlg::CreateButtons() {
     if (place.hasCaption) button.SetCaption(WideText(GetText(place.button.caption)).c_str(), 0, 0);
     button.m_selectable = place.selectable ? 1 : 0;
   }
+  buttons_[kClose].SetAccessibleNameId(StringId::str_acc_close);
+  for (int tab = kComboTab; tab <= kAdvancedTab; ++tab)
+    buttons_[static_cast<std::size_t>(tab)].SetAccessibleKind(AccessibleKind::PageTab);
+  buttons_[kDisable].SetAccessibleKind(AccessibleKind::CheckBox);
 }
 
 void CSettingDlg::CreateEditors() {

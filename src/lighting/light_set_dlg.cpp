@@ -10,6 +10,7 @@
 #include "layout/keyboard_page_layout.h"
 #include "layout/lighting_page_layout.h"
 #include "lighting/component_text.h"
+#include "lighting/swatch_names.h"
 #include "session/app_state.h"
 #include "session/profile_sequence.h"
 
@@ -83,6 +84,9 @@ bool CLightSetDlg::OnInitDialog() {
     CGDIBitmapBtn& swatch = Swatch(i);
     swatch.Create(ToRect(r), this, kFirstSwatchId + static_cast<UINT>(i));
     swatch.m_selectable = 1;
+    // One colour of many, chosen by its name.
+    swatch.SetAccessibleKind(AccessibleKind::RadioButton);
+    swatch.SetAccessibleNameId(kSwatchNames[static_cast<size_t>(i)]);
     swatch.SetBitmaps(normal_, over_, down_, normal_, r.left, r.top, r.right, r.bottom);
   }
 
@@ -98,9 +102,11 @@ bool CLightSetDlg::OnInitDialog() {
                   track.top, track.right, track.bottom);
     slider.SetRange(0, 255);
     slider.SetPos(0);
+    slider.SetAccessibleNameId(kComponentNames[static_cast<size_t>(i)]);
   }
 
   preview_.Create(scale.ToRECT(kColourPreview), this, kPreviewId);
+  preview_.SetAccessibleNameId(StringId::str_acc_colour_preview);
 
   for (const ColourSliderLayout& layout : kColourSliders) {
     HWND edit = ::GetDlgItem(m_hWnd, layout.editId);
@@ -115,6 +121,9 @@ bool CLightSetDlg::OnInitDialog() {
     button.Create(ToRect(r), this, kFirstModeId + static_cast<UINT>(mode));
     button.m_selectable = 1;
     button.SetBitmaps(normal_, over_, down_, normal_, r.left, r.top, r.right, r.bottom);
+    // The effect's label is part of the picture: readers get the effect's name.
+    button.SetAccessibleKind(AccessibleKind::RadioButton);
+    button.SetAccessibleNameId(kModeTips[mode]);
     button.SetToolTipText(Wide(GetText(kModeTips[mode])), true);
   }
   // The buttons keep their own copies; only the background is painted from here on.

@@ -1,5 +1,9 @@
 #include "lighting/png_hslider.h"
+#include "framework/focus_ring.h"
 #include "framework/own_messages.h"
+
+#include <algorithm>
+#include <string>
 
 #include <objidl.h>
 #include <gdiplus.h>
@@ -91,9 +95,42 @@ void CPngHSlider::CutShape() {
 
 void CPngHSlider::Paint() {
   CPaintDC dc(m_hWnd);
-  if (!picture_) return;
-  Gdiplus::Graphics graphics(dc.m_hDC);
-  graphics.DrawImage(picture_.get(), 0, 0, width_, height_);
+  if (picture_) {
+    Gdiplus::Graphics graphics(dc.m_hDC);
+    graphics.DrawImage(picture_.get(), 0, 0, width_, height_);
+  }
+  if (::GetFocus() == m_hWnd && FocusRingsShown()) DrawFocusRing(dc.m_hDC, GetClientRect(), GetScale());
+}
+
+bool CPngHSlider::OnKey(WPARAM key) {
+  const int range = track_.maximum - track_.minimum;
+  const int page = std::max(1, range / 16);
+  int value = position_;
+  switch (key) {
+    case VK_LEFT:
+    case VK_DOWN: value -= 1; break;
+    case VK_RIGHT:
+    case VK_UP: value += 1; break;
+    case VK_PRIOR: value += page; break;
+    case VK_NEXT: value -= page; break;
+    case VK_HOME: value = track_.minimum; break;
+    case VK_END: value = track_.maximum; break;
+    default: return false;
+  }
+  value = std::clamp(value, track_.minimum, track_.maximum);
+  if (dragging_ || value == position_) return true;
+  SetPos(value);
+  // The owner takes it as it takes a dropped thumb.
+  PostOwnMessage(owner_, kMessageSliderReleased, static_cast<WPARAM>(position_), static_cast<LPARAM>(id_));
+  RaiseAccessibleEvent(EVENT_OBJECT_VALUECHANGE, m_hWnd);
+  return true;
+}
+
+bool CPngHSlider::DescribeAccessible(long child, AccessibleInfo& info) {
+  if (child != CHILDID_SELF) return false;
+  info.kind = AccessibleKind::Slider;
+  info.value = std::to_wstring(position_);
+  return true;
 }
 
 LRESULT CPngHSlider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -103,7 +140,18 @@ LRESULT CPngHSlider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND:
       return TRUE;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+    case WM_KEYDOWN:
+      if (OnKey(wParam)) return 0;
+      return CWnd::WindowProc(message, wParam, lParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      Invalidate(false);
+      return CWnd::WindowProc(message, wParam, lParam);
     case WM_LBUTTONDOWN:
+      ::SetFocus(m_hWnd);
+      [[fallthrough]];
     case WM_LBUTTONDBLCLK:
       ::SetCapture(m_hWnd);
       grabX_ = PointFromLParam(lParam).x;

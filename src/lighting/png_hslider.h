@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/accessible.h"
 #include "framework/gdi.h"
 #include "framework/wnd.h"
 #include "lighting/slider_geometry.h"
@@ -14,8 +15,10 @@ inline constexpr UINT kMessageSliderReleased = 0x705;  // wParam value, lParam c
 
 // A horizontal slider whose only window is its thumb: a child shaped like its PNG picture
 // that the user drags along a track drawn in the parent's background. The owner learns the
-// new value when the button is released.
-class CPngHSlider : public CWnd {
+// new value when the button is released, or at each step of the keys: the arrow keys move it
+// by one, Page Up and Page Down by a sixteenth of the range, Home and End to its ends.
+// Screen readers get a slider with its value (the owner names it).
+class CPngHSlider : public CWnd, public CAccessibleSource {
  public:
   CPngHSlider();
   ~CPngHSlider() override;
@@ -35,12 +38,15 @@ class CPngHSlider : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool DescribeAccessible(long child, AccessibleInfo& info) override;
 
  private:
   void CutShape();
   void MoveThumb(int left);
   int ThumbLeftInOwner() const;
   void Paint();
+  // A key of the keyboard on the focused thumb: true when it moved (or would move) the slider.
+  bool OnKey(WPARAM key);
 
   std::unique_ptr<Gdiplus::Image> picture_;
   std::unique_ptr<Gdiplus::Image> secondPicture_;

@@ -209,6 +209,8 @@ bool CMacroDlg::OnInitDialog() {
 
   SetupList(macros_, kMacroList, kMacroListId);
   SetupList(events_, kMacroEventList, kEventListId);
+  macros_.SetAccessibleNameId(StringId::str_macro);
+  events_.SetAccessibleNameId(StringId::str_acc_macro_events);
   FillMacroList();
 
   InstallMacroKeyFilter(m_hWnd, kRepeatEditId, kValueEditId);

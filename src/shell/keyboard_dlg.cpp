@@ -27,6 +27,7 @@
 #include "model/profile_store.h"
 #include "session/app_state.h"
 #include "shell/foreground_program.h"
+#include "shell/key_names.h"
 #include "shell/hint_button.h"
 #include "shell/shell_ids.h"
 #include "shell/program_functions.h"
@@ -169,6 +170,17 @@ void CKeyboardDlg::CreateControls() {
     CRgn region(scale.CreateRegion(kGKeyButtons[i].outline));
     gKeys_[i].CreateFromRegion(region, this);
   }
+  for (std::size_t i = 0; i < kNavigableKeyCount; ++i) {
+    auto arrow = [this, i](Arrow direction) { MoveKeyFocus(i, direction); };
+    auto focus = [this, i] { SetKeyTabStop(i); };
+    if (i < keys_.size()) {
+      keys_[i].onArrow = arrow;
+      keys_[i].onFocus = focus;
+    } else {
+      gKeys_[i - keys_.size()].onArrow = arrow;
+      gKeys_[i - keys_.size()].onFocus = focus;
+    }
+  }
   for (std::size_t i = 0; i < kProfileButtons.size(); ++i) {
     CRgn region(scale.CreateRegion(kProfileButtons[i]));
     profiles_[i].CreateFromRegion(region, this);
@@ -187,6 +199,8 @@ void CKeyboardDlg::CreateControls() {
   // Why a key's function did not run takes more than a line.
   status_.m_captionWraps = 1;
   status_.EnableWindow(false);
+  status_.SetAccessibleKind(AccessibleKind::StaticText);
+  programLink_.SetAccessibleKind(AccessibleKind::CheckBox);
   linkedProgram_.m_normalColour = RGB(150, 162, 176);
   linkedProgram_.m_hoverColour = linkedProgram_.m_pressedColour = RGB(230, 236, 242);
 
@@ -231,6 +245,43 @@ void CKeyboardDlg::LayOutControls() {
   // The buttons keep their own parts; only the background is painted from here on.
   over_.DeleteObject();
   down_.DeleteObject();
+  // Giving a button its pictures makes it a tab stop again.
+  SetKeyTabStop(keyTabStop_);
+}
+
+CWnd& CKeyboardDlg::PictureKey(std::size_t index) {
+  if (index < keys_.size()) return keys_[index];
+  return gKeys_[index - keys_.size()];
+}
+
+void CKeyboardDlg::SetKeyTabStop(std::size_t index) {
+  if (index >= kNavigableKeyCount) return;
+  keyTabStop_ = index;
+  for (std::size_t i = 0; i < kNavigableKeyCount; ++i) {
+    CWnd& key = PictureKey(i);
+    if (key.m_hWnd == nullptr) continue;
+    if (i == index) key.ModifyStyle(0, WS_TABSTOP);
+    else key.ModifyStyle(WS_TABSTOP, 0);
+  }
+}
+
+void CKeyboardDlg::MoveKeyFocus(std::size_t from, Arrow arrow) {
+  const std::size_t to = ArrowNeighbour(kPictureKeyRects, from, arrow);
+  if (to == from) return;
+  CWnd& key = PictureKey(to);
+  if (key.m_hWnd == nullptr || !key.IsWindowVisible()) return;
+  // The key's focus change redraws both rings and tells screen readers of the new key.
+  ::SetFocus(key.m_hWnd);
+}
+
+void CKeyboardDlg::NameControls() {
+  for (std::size_t i = 0; i < keys_.size(); ++i) keys_[i].SetAccessibleName(Wide(PictureKeyName(i)));
+  for (std::size_t i = 0; i < gKeys_.size(); ++i) gKeys_[i].SetAccessibleName(Wide(PictureKeyName(keys_.size() + i)));
+  for (std::size_t i = 0; i < profiles_.size(); ++i)
+    profiles_[i].SetAccessibleName(Text(StringId::str_profile_title) + L" " + std::to_wstring(i + 1));
+  apply_.SetAccessibleNameId(StringId::str_Apply);
+  programLink_.SetAccessibleNameId(StringId::str_relate_program);
+  language_.SetAccessibleNameId(StringId::str_acc_language);
 }
 
 void CKeyboardDlg::LoadLanguagePicture(int index) {
@@ -243,6 +294,7 @@ void CKeyboardDlg::LoadLanguagePicture(int index) {
 void CKeyboardDlg::ApplyLanguage() {
   for (CIrrButton& profile : profiles_) profile.SetHintText(Text(StringId::str_profile_title).c_str());
   apply_.SetHintText(Text(StringId::str_Apply).c_str());
+  NameControls();
   LoadLanguagePicture(CurrentLanguageIndex());
   Refresh();
 }
@@ -251,17 +303,21 @@ void CKeyboardDlg::UpdateKeyButton(CWnd& button, int position) {
   const AppState& state = TheAppState();
   const auto index = static_cast<std::size_t>(position);
   const bool changed = state.Screen().keyMap[index] != state.factoryKeyMap[index];
-  const std::wstring hint =
-      changed ? Wide(GetActionText(position, state.Screen().keyMap, state.Screen().auxiliary, MacroName)) : L"";
-  if (auto* key = dynamic_cast<CGDIBitmapBtn*>(&button)) {
+  // The status line tells only changed functions; a screen reader hears every key's.
+  const std::wstring function =
+      Wide(GetActionText(position, state.Screen().keyMap, state.Screen().auxiliary, MacroName));
+  const std::wstring hint = changed ? function : L"";
+  if (auto* key = dynamic_cast<CPictureKey<CGDIBitmapBtn>*>(&button)) {
     key->SetCheck(changed ? 1 : 0);
     key->SetToolTipText(hint.c_str(), true);
-  } else if (auto* g = dynamic_cast<CIrrButton*>(&button)) {
+    key->SetFunctionText(function);
+  } else if (auto* g = dynamic_cast<CPictureKey<CIrrButton>*>(&button)) {
     if (g->m_selected != (changed ? 1 : 0)) {
       g->m_selected = changed ? 1 : 0;
       g->Invalidate(false);
     }
     g->SetHintText(hint.c_str());
+    g->SetFunctionText(function);
   }
 }
 
@@ -280,6 +336,7 @@ void CKeyboardDlg::Refresh() {
   const std::wstring program = Wide(FileNamePart(ReadTextField(link.program)));
   linkedProgram_.SetCaption(program.c_str(), 0, 0);
   linkedProgram_.SetToolTipText(program.c_str(), true);
+  NameLinkedProgram(program);
   profileText_.SetWindowText(Wide(ReadTextField(state.Screen().settings.profileText)).c_str());
 }
 
@@ -425,6 +482,13 @@ void CKeyboardDlg::OnLinkedProgramClicked() {
   sequence_->SetLink(state.Links()[static_cast<std::size_t>(state.CurrentProfile())].linkOn != 0, path);
   linkedProgram_.SetCaption(Wide(name).c_str(), 0, 0);
   linkedProgram_.SetToolTipText(Wide(name).c_str(), true);
+  NameLinkedProgram(Wide(name));
+}
+
+void CKeyboardDlg::NameLinkedProgram(const std::wstring& program) {
+  // The field shows the program's name once one is chosen; until then it says what it does.
+  if (program.empty()) linkedProgram_.SetAccessibleNameId(StringId::str_acc_choose_program);
+  else linkedProgram_.SetAccessibleName(program);
 }
 
 void CKeyboardDlg::OnLanguageClicked() {

@@ -7,6 +7,7 @@
 #include "controls/bitmap_button.h"
 #include "controls/region_button.h"
 #include "shell/apply_runner.h"
+#include "shell/picture_key.h"
 #include "dialogs/support_dlg.h"
 #include "framework/dialog.h"
 #include "framework/gdi.h"
@@ -85,6 +86,16 @@ class CKeyboardDlg : public CDialog {
   void MarkProfile(int profile);
   void UpdateKeyButton(CWnd& button, int position);
   void UpdateKeyButtons(int position);
+  // The keys of the picture in the navigation's order: key buttons, then G keys.
+  CWnd& PictureKey(std::size_t index);
+  // The arrow keys on the picture: the focus goes to the neighbouring key.
+  void MoveKeyFocus(std::size_t from, Arrow arrow);
+  // Only one key of the picture is a tab stop: the one last focused, so that Tab enters the
+  // picture where the user left it and leaves it with the next Tab.
+  void SetKeyTabStop(std::size_t index);
+  // Names for screen readers of the controls that show no caption, in the current language.
+  void NameControls();
+  void NameLinkedProgram(const std::wstring& program);
   void OnKeyClicked(int position);
   void OnProgramLinkClicked();
   void OnLinkedProgramClicked();
@@ -111,8 +122,9 @@ class CKeyboardDlg : public CDialog {
 
   CBitmap normal_, down_, over_;
   int width_ = 0, height_ = 0;
-  std::array<CGDIBitmapBtn, kKeyButtons.size()> keys_;
-  std::array<CIrrButton, kGKeyButtons.size()> gKeys_;
+  std::array<CPictureKey<CGDIBitmapBtn>, kKeyButtons.size()> keys_;
+  std::array<CPictureKey<CIrrButton>, kGKeyButtons.size()> gKeys_;
+  std::size_t keyTabStop_ = 0;
   std::array<CIrrButton, kProfileCount> profiles_;
   CIrrButton apply_;
   CGDIBitmapBtn programLink_, linkedProgram_, language_, status_;

@@ -49,6 +49,23 @@ void PostToWindowTitled(const wchar_t* title, UINT message) {
   if (HWND window = ::FindWindowW(nullptr, title)) ::PostMessageW(window, message, 0, 0);
 }
 
+// The main window, while Ctrl+Tab switches its tabs (one per process).
+CTavixZ91KbConfigDlg* g_tabbedWindow = nullptr;
+HHOOK g_tabKeysHook = nullptr;
+
+// The dialog manager would take Ctrl+Tab for Tab: it is looked at first, before the dialog
+// manager, and switches the tab when it is meant for the main window's controls.
+LRESULT CALLBACK WatchTabKeys(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == MSGF_DIALOGBOX && lParam != 0 && g_tabbedWindow != nullptr) {
+    const auto* message = reinterpret_cast<const MSG*>(lParam);
+    if (message->message == WM_KEYDOWN && message->wParam == VK_TAB && (::GetKeyState(VK_CONTROL) & 0x8000) != 0 &&
+        g_tabbedWindow->SwitchTabFromKeys(message->hwnd, (::GetKeyState(VK_SHIFT) & 0x8000) != 0)) {
+      return 1;
+    }
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 }  // namespace
 
 void CTabButton::SetCaption(const std::wstring& caption) {
@@ -73,7 +90,9 @@ void CTabButton::DrawItem(DRAWITEMSTRUCT* item) {
 
 CTavixZ91KbConfigDlg::CTavixZ91KbConfigDlg() : CDialog(IDD_MAIN_WINDOW) {}
 
-CTavixZ91KbConfigDlg::~CTavixZ91KbConfigDlg() = default;
+CTavixZ91KbConfigDlg::~CTavixZ91KbConfigDlg() {
+  if (g_tabbedWindow == this) g_tabbedWindow = nullptr;
+}
 
 bool CTavixZ91KbConfigDlg::OnInitDialog() {
   AddAboutMenuEntry(m_hWnd);
@@ -159,7 +178,15 @@ void CTavixZ91KbConfigDlg::CreateControls() {
   for (std::size_t i = 0; i < tabs_.size(); ++i) {
     CRgn region(scale.CreateRegion(kMainTabs[i]));
     tabs_[i].CreateFromRegion(region, this);
+    tabs_[i].SetAccessibleKind(AccessibleKind::PageTab);
+    tabs_[i].SetAccessibleNameId(kMainTabCaptions[i]);
   }
+  hide_.SetAccessibleNameId(StringId::str_acc_hide);
+  minimise_.SetAccessibleNameId(StringId::str_acc_minimise);
+  if (g_tabKeysHook == nullptr) {
+    g_tabKeysHook = ::SetWindowsHookExW(WH_MSGFILTER, WatchTabKeys, nullptr, ::GetCurrentThreadId());
+  }
+  g_tabbedWindow = this;
   CutControlSkins();
   tabs_[kKeyboardTab].m_selected = 1;
   CaptionTabs();
@@ -242,6 +269,20 @@ void CTavixZ91KbConfigDlg::SelectTab(MainTab tab) {
     tabs_[i].Invalidate(false);
   }
   keyboard_.ShowTab(tab);
+}
+
+bool CTavixZ91KbConfigDlg::SwitchTabFromKeys(HWND target, bool backwards) {
+  // Only keys typed into this window's own controls while nothing modal is open over it.
+  if (target == nullptr || (target != m_hWnd && !::IsChild(m_hWnd, target)) || !::IsWindowEnabled(m_hWnd) ||
+      keyboard_.m_hWnd == nullptr) {
+    return false;
+  }
+  const int count = static_cast<int>(kMainTabCount);
+  const int next = (static_cast<int>(keyboard_.CurrentTab()) + (backwards ? count - 1 : 1)) % count;
+  SelectTab(static_cast<MainTab>(next));
+  // The focus goes to the chosen tab, as in a tab control: Tab then enters its page.
+  ::SetFocus(tabs_[static_cast<std::size_t>(next)].m_hWnd);
+  return true;
 }
 
 void CTavixZ91KbConfigDlg::TrackTrayMenu() {
@@ -332,6 +373,9 @@ bool CTavixZ91KbConfigDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CTavixZ91KbConfigDlg::ShutDown() {
   if (shutDown_) return;
   shutDown_ = true;
+  if (g_tabbedWindow == this) g_tabbedWindow = nullptr;
+  if (g_tabKeysHook != nullptr) ::UnhookWindowsHookEx(g_tabKeysHook);
+  g_tabKeysHook = nullptr;
   for (const wchar_t* title : {L"TavixZ91KbMacroManager", L"TavixZ91KbAdvanceDlg", L"TavixZ91KbMacrosetDlg",
                                L"TavixZ91KbSingleCombDlg"})
     PostToWindowTitled(title, WM_CLOSE);

@@ -45,6 +45,9 @@ class CTavixZ91KbConfigDlg : public CDialog {
   void ShowFromTray();
   // The tray's exit item, 0x700 and the keyboard's removal.
   void ExitProgram();
+  // Ctrl+Tab (Ctrl+Shift+Tab backwards) typed into a control of this window: the next tab.
+  // False when the keys were not meant for this window (a dialog over it, another window).
+  bool SwitchTabFromKeys(HWND target, bool backwards);
 
  protected:
   bool OnInitDialog() override;
