@@ -3,6 +3,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "framework/foreign_guard.h"
 #include "framework/own_messages.h"
 
 namespace {
@@ -74,6 +75,7 @@ void WatchQueueOfThisThread() {
   thread_local HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, &DropPostedSystemMessages, nullptr,
                                                 ::GetCurrentThreadId());
   (void)hook;
+  GuardThisThread();
 }
 
 // Owner-draw and colour requests name the control they concern; only a child of the
@@ -283,6 +285,8 @@ LRESULT CALLBACK CWnd::FrameworkProc(HWND window, UINT message, WPARAM wParam, L
   // An edit control takes these as its own memory handle and word-break function; no code
   // of this program sends them, and from another program they carry values of its choosing.
   if (message == EM_SETHANDLE || message == EM_SETWORDBREAKPROC) return 0;
+  // A control is changed, and its use reported, only by this thread.
+  if (IsForeignControlRequest(window, message, wParam, lParam)) return 0;
   if (message == WM_TIMER) {
     // Only a running timer ticks: another program can post any WM_TIMER.
     const auto timer = object->timers_.find(static_cast<UINT_PTR>(wParam));

@@ -41,6 +41,10 @@ class CWnd {
 
   // The object bound to a window, or null for windows the framework does not know.
   static CWnd* FromHandle(HWND window);
+  // True for a window that has a menu of its own: a command without a control (lParam 0) is
+  // then a menu command, which the menu posts. Anywhere else such a command, like one that
+  // names a control, is taken only from this thread.
+  virtual bool TakesMenuCommands() const { return false; }
 
   // Creates a window of our own class (className null) or of a system class, which is
   // then subclassed so that its messages reach this object too.

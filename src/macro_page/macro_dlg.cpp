@@ -398,6 +398,9 @@ LRESULT CMacroDlg::OnKeyEvent(WPARAM key, LPARAM flags) {
     valueEdit_.SetWindowText(Wide(GetMacroKeyName(vk)).c_str());
     return 1;
   }
+  // The hook library reports keys only while the page captures or records, but anybody can
+  // post its message: outside a recording a key adds nothing.
+  if (!editor_.Recording()) return 0;
   const RecordedRows added = RecordKeyEvent(recorder_, g_lastRecordedKey, vk, bits,
                                             static_cast<std::size_t>(events_.GetCount()), pauseToggle_.m_selected != 0,
                                             ::GetTickCount());

@@ -1,5 +1,7 @@
 #include "shell/main_dlg.h"
 
+#include "framework/own_messages.h"
+
 #include <windows.h>
 #include <dbt.h>
 
@@ -315,7 +317,11 @@ void CTavixZ91KbConfigDlg::OnDeviceChange(WPARAM event, LPARAM data) {
   // The system copies the record for a sender in another process, as long as its size says.
   const auto name = DeviceInterfaceName(reinterpret_cast<const unsigned char*>(data));
   if (!name || !IsKeyboardInterfaceName(*name)) return;
-  if (event == DBT_DEVICEARRIVAL) {
+  PostOwnMessage(m_hWnd, kMessageDeviceAction, event == DBT_DEVICEARRIVAL ? 1 : 0);
+}
+
+void CTavixZ91KbConfigDlg::OnKeyboardArrivedOrRemoved(bool arrived) {
+  if (arrived) {
     keyboard_.SetDeviceRemoved(false);
     deviceRemoved_ = false;
     ::Sleep(200);
@@ -405,8 +411,14 @@ LRESULT CTavixZ91KbConfigDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
       BuildPages();
       return 0;
     case kMessageTrayIcon:
-      if (lParam == WM_LBUTTONDBLCLK) ShowFromTray();
-      else if (lParam == WM_RBUTTONDOWN) TrackTrayMenu();
+      if (lParam == WM_LBUTTONDBLCLK || lParam == WM_RBUTTONDOWN) PostOwnMessage(m_hWnd, kMessageTrayAction, lParam);
+      return 0;
+    case kMessageTrayAction:
+      if (wParam == WM_LBUTTONDBLCLK) ShowFromTray();
+      else if (wParam == WM_RBUTTONDOWN) TrackTrayMenu();
+      return 0;
+    case kMessageDeviceAction:
+      OnKeyboardArrivedOrRemoved(wParam == 1);
       return 0;
     case kMessageExit:
       ExitProgram();

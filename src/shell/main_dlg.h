@@ -17,6 +17,11 @@ inline constexpr UINT kMessageTrayIcon = 0x600;
 inline constexpr UINT kMessageExit = 0x700;
 inline constexpr UINT kMessageHide = 0x706;
 inline constexpr UINT kMessageShow = 0x707;
+// The work a tray notification or a device change asks for, done from the window's queue:
+// whatever it changes is then changed by this thread alone, never inside another
+// program's message. wParam: the tray notification, or 1 for an arrival and 0 for a removal.
+inline constexpr UINT kMessageTrayAction = 0x60A;
+inline constexpr UINT kMessageDeviceAction = 0x60B;
 inline constexpr UINT kCommandConfiguration = 0x6000;
 inline constexpr UINT kCommandExit = 0x6001;
 
@@ -57,6 +62,11 @@ class CTavixZ91KbConfigDlg : public CDialog {
   void OnOK() override {}
   void OnCancel() override { HideWindow(SW_HIDE); }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool IsOwnMessage(UINT message) const override {
+    return message == kMessageTrayAction || message == kMessageDeviceAction;
+  }
+  // The tray menu's commands: anybody may post them, their job is to show or end the program.
+  bool TakesMenuCommands() const override { return true; }
 
  private:
   void OnScaleChanged() override;
@@ -76,6 +86,7 @@ class CTavixZ91KbConfigDlg : public CDialog {
   // Adds the notification-area icon; while the shell refuses it, asks again on a timer.
   void AddTrayIcon();
   void OnDeviceChange(WPARAM event, LPARAM data);
+  void OnKeyboardArrivedOrRemoved(bool arrived);
   void OnHidRetryTimer();
   void StartUpdater();
   void ShutDown();
