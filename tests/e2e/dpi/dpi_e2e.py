@@ -16,18 +16,15 @@ must lay itself out at each. Screenshots of every window land in BUILD/e2e-shots
     dpi_e2e.py BUILD_DIR [DPI...]      (default 120 144 192)
 """
 import os
+import shutil
 import struct
 import subprocess
 import sys
 import time
 
-os.environ.setdefault("TAVIX_SCREEN", "2560x1600")
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shell"))
-DPIS = [int(a) for a in sys.argv[2:]] or [120, 144, 192]
-sys.argv = sys.argv[:2]  # the shared helpers read only the build folder; the DPIs are ours
-
-import shell_e2e as e  # noqa: E402
-from shell_e2e import check, kv, probe, reg_set, run, wait, window, xdo  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import e2e as e  # noqa: E402
+from e2e import check, kv, probe, reg_set, run, wait, window, xdo  # noqa: E402
 
 STOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts", "stop-wine.sh")
 SETTING = "TavixZ91Setting"
@@ -85,7 +82,7 @@ def click(program, point, dpi):
     xdo("mousemove", x + px, y + py)
     time.sleep(0.2)
     xdo("click", 1)
-    time.sleep(0.5)
+    e.settle()
 
 
 def click_page(program, point, dpi, offset=PAGE):
@@ -96,7 +93,7 @@ def click_page(program, point, dpi, offset=PAGE):
 def close(title):
     probe("post", title, "0x10")
     check(wait(lambda: window(title) is None, 10), "%s stays open" % title)
-    time.sleep(0.3)
+    e.settle()
 
 
 def write_macro(macro_id, name, events):
@@ -144,28 +141,44 @@ def change_scale(dpi):
     """The message the system sends a window moved to a screen of another scale (here
     without a suggested rectangle, which cannot cross into the program)."""
     probe("send", e.TITLE, "0x2E0", str(dpi << 16 | dpi), "0")
-    time.sleep(0.8)
+    e.settle()
 
 
 def check_macro_page_at(program, dpi, scale_dpi):
     x, y = program.origin()
-    page = child_rect("TavixZ91MacroManager")
-    check(page is not None, "%d DPI: no macro page" % dpi)
     expected = (x + scaled(PAGE[0], scale_dpi) + scaled(MACRO_PAGE[0], scale_dpi),
                 y + scaled(PAGE[1], scale_dpi) + scaled(MACRO_PAGE[1], scale_dpi),
                 scaled(918, scale_dpi), scaled(449, scale_dpi))
+    # The page lays itself out as it handles the change: waited for, then judged.
+    wait(lambda: (child_rect("TavixZ91MacroManager") or (None,))[1:] == expected, 10)
+    page = child_rect("TavixZ91MacroManager")
+    check(page is not None, "%d DPI: no macro page" % dpi)
     check(page[1:] == expected, "%d DPI: at %d the macro page is %s, not %s" % (dpi, scale_dpi, page[1:], expected))
 
 
 def check_size(title, dpi):
+    expected = tuple(scaled(v, dpi) for v in SIZES[title])
+    # A window is sized as it is set up: waited for, then judged.
+    wait(lambda: (window(title) or (0, 0, 0))[3:] == expected, 10)
     w = window(title)
     check(w is not None, "%d DPI: no window %s" % (dpi, title))
-    expected = tuple(scaled(v, dpi) for v in SIZES[title])
     check(w[3:] == expected, "%d DPI: %s is %s, not %s" % (dpi, title, w[3:], expected))
 
 
 def centre(box, origin=(0, 0)):
     return (origin[0] + (box[0] + box[2]) // 2, origin[1] + (box[1] + box[3]) // 2)
+
+
+def drawn(title=e.TITLE):
+    """Waits until a window has handled what reached it and its pixels stopped changing: the
+    picture about to be taken is the finished one."""
+    e.settle(title)
+    e.steady(lambda: e.window_area(title))
+
+
+def screen_steady(box):
+    """Waits until the screen's pixels in (x, y, w, h) stopped changing (a popup drawn)."""
+    e.steady(lambda: e.screen_area(*box))
 
 
 def keyboard_colour():
@@ -187,23 +200,22 @@ def run_at(dpi, work):
         # Key A at its scaled place opens the key setting dialog.
         click(program, centre(KEY_A, PAGE), dpi)
         check(wait(lambda: (window(SETTING) or (False,))[0], 10), "%d DPI: key A opens no key setting dialog" % dpi)
-        time.sleep(0.8)
+        drawn(SETTING)
         e.shot_window("dpi-%d-key-setting" % dpi, SETTING)
         probe("post", SETTING, "0x10")
         check(wait(lambda: window(SETTING) is None, 10), "%d DPI: the key setting dialog stays open" % dpi)
-        time.sleep(0.3)
+        e.settle()
 
         # A swatch of the lighting page reaches the keyboard through the apply button.
         click(program, LIGHT_TAB, dpi)
-        time.sleep(0.5)
         click(program, centre(SWATCH, (PAGE[0] + LIGHT_PAGE[0], PAGE[1] + LIGHT_PAGE[1])), dpi)
         e.shot_window("dpi-%d-lighting" % dpi)
         kv("clear")
         click(program, centre((APPLY[0], APPLY[1], APPLY[0], APPLY[1]), PAGE), dpi)
         wait(lambda: window("ProgressDlg.") is not None, 5, 0.1)
         check(wait(lambda: window("ProgressDlg.") is None, 60), "%d DPI: the progress window did not close" % dpi)
-        time.sleep(0.8)
-        colour = wait(keyboard_colour, 10)
+        wait(lambda: keyboard_colour() == SWATCH_COLOUR, 10)
+        colour = keyboard_colour()
         check(colour == SWATCH_COLOUR, "%d DPI: the keyboard shows %s" % (dpi, colour))
     finally:
         program.stop()
@@ -226,7 +238,7 @@ def every_window_at(dpi, work):
         program.wait_started()
         program.show()
         xdo("mousemove", 0, 0)
-        time.sleep(0.5)
+        drawn()
         e.shot_window(name + "main")
         if dpi == GUIDE_DPI:
             e.shot_window("scale-150")
@@ -234,12 +246,10 @@ def every_window_at(dpi, work):
         # Each tab of the main window.
         for tab, page in ((1, "lighting-tab"), (2, "macros"), (3, "support")):
             click(program, TABS[tab], dpi)
-            time.sleep(0.8)
             if page == "macros":
                 click_page(program, MACRO_ROW, dpi, (PAGE[0] + MACRO_PAGE[0], PAGE[1] + MACRO_PAGE[1]))
-                time.sleep(0.8)
                 xdo("mousemove", 0, 0)
-                time.sleep(0.3)
+            drawn()
             e.shot_window(name + page)
             if page == "macros" and dpi == GUIDE_DPI:
                 # Moved to a screen of 200 % and back: the page lays itself out again.
@@ -254,20 +264,19 @@ def every_window_at(dpi, work):
         # The support page's restore question: the message box.
         click_page(program, SUPPORT_RESTORE, dpi)
         check(wait(lambda: window("Info Box") is not None, 10), "%d DPI: no message box" % dpi)
-        time.sleep(0.5)
         check_size("Info Box", dpi)
+        drawn("Info Box")
         e.shot_window(name + "message-box", "Info Box")
         close("Info Box")
 
         # The keyboard tab: the language list, the linked-program chooser, the key setting
         # dialog with each of its pages, the progress of an apply.
         click(program, TABS[0], dpi)
-        time.sleep(0.5)
         click_page(program, LANGUAGE, dpi)
         width = scaled(LANGUAGE_LIST_WIDTH, dpi)
         popup = wait(lambda: next((w for w in unnamed_windows() if w[2] == width), None), 10)
         check(popup is not None, "%d DPI: no language list %d wide (%s)" % (dpi, width, unnamed_windows()))
-        time.sleep(0.3)
+        screen_steady(popup)
         crop_shot(name + "language-list", popup, 4)
         click(program, TABS[0], dpi)  # a click elsewhere closes it
         check(wait(lambda: all(w[2] != width for w in unnamed_windows()), 10), "%d DPI: the language list stays" % dpi)
@@ -275,23 +284,24 @@ def every_window_at(dpi, work):
         click_page(program, LINK_TOGGLE, dpi)
         click_page(program, LINKED_PROGRAM, dpi)
         check(wait(lambda: window("Open") is not None, 15), "%d DPI: no linked-program chooser" % dpi)
-        time.sleep(1.0)
+        e.ready("Open")
+        drawn("Open")
         e.shot_window(name + "linked-program", "Open")
         close("Open")
         click_page(program, LINK_TOGGLE, dpi)
 
         click_page(program, centre(KEY_A), dpi)
         check(wait(lambda: window(SETTING) is not None, 10), "%d DPI: key A opens no key setting dialog" % dpi)
-        time.sleep(0.8)
+        e.ready(SETTING)
         check_size(SETTING, dpi)
         for index, button in enumerate(SETTING_PAGES):
             w = window(SETTING)
             xdo("mousemove", w[1] + scaled(button[0], dpi), w[2] + scaled(button[1], dpi))
             time.sleep(0.2)
             xdo("click", 1)
-            time.sleep(0.6)
+            e.settle(SETTING)
             xdo("mousemove", 0, 0)
-            time.sleep(0.3)
+            drawn(SETTING)
             e.shot_window(name + "key-setting-%d" % index, SETTING)
         close(SETTING)
 
@@ -300,11 +310,11 @@ def every_window_at(dpi, work):
         check_size("ProgressDlg.", dpi)
         e.shot_window(name + "progress", "ProgressDlg.", margin=4)
         check(wait(lambda: window("ProgressDlg.") is None, 60), "%d DPI: the progress window did not close" % dpi)
-        time.sleep(0.5)
+        e.settle()
 
         probe("post", e.TITLE, "0x112", "16")  # the system menu's About entry
         check(wait(lambda: window("About TavixZ91KbConfig") is not None, 10), "%d DPI: no About box" % dpi)
-        time.sleep(0.5)
+        drawn("About TavixZ91KbConfig")
         e.shot_window(name + "about", "About TavixZ91KbConfig", margin=4)
         close("About TavixZ91KbConfig")
 
@@ -319,14 +329,19 @@ def every_window_at(dpi, work):
         menu = wait(lambda: next((w for w in unnamed_windows() if w not in before and w[3] >= 2 * item[1]), None), 10)
         check(menu is not None, "%d DPI: no tray menu" % dpi)
         check(menu[3] <= 2 * item[1] + 12 and menu[2] >= item[0], "%d DPI: the tray menu is %s" % (dpi, menu[2:]))
-        time.sleep(0.5)
+        screen_steady(menu)
         crop_shot(name + "tray-menu", menu, 4)
         xdo("key", "Escape")
     finally:
         program.stop()
 
 
-def main(dpis):
+def main(argv):
+    e.configure(argv[1])
+    dpis = [int(a) for a in argv[2:]] or [120, 144, 192]
+    # A screen large enough for the main window at 200 %.
+    os.environ.setdefault("TAVIX_SCREEN", "2560x1600")
+    begun = time.time()
     failures = []
     try:
         for dpi in dpis:
@@ -344,14 +359,14 @@ def main(dpis):
                 e.shot("failed-dpi-%d" % dpi)
                 print("FAIL  %d DPI: %s" % (dpi, repr(error)), flush=True)
             finally:
-                e.shutil.rmtree(work, ignore_errors=True)
+                shutil.rmtree(work, ignore_errors=True)
     finally:
         os.environ["TAVIX_SCREEN"] = "1280x1024"
         e.wine("reg", "delete", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/f")
         subprocess.run(["bash", STOP, e.BUILD], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    print("%d passed, %d failed" % (len(dpis) - len(failures), len(failures)))
+    print("%d passed, %d failed in %.1f s" % (len(dpis) - len(failures), len(failures), time.time() - begun))
     return 1 if failures else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(DPIS))
+    sys.exit(main(sys.argv))

@@ -19,12 +19,11 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-for folder in ("shell", "keyset", "macro"):
-    sys.path.insert(0, os.path.join(HERE, "..", folder))
-import shell_e2e as e  # noqa: E402
-import keyset_e2e as keyset  # noqa: E402
-import macro_e2e as macro  # noqa: E402
-from shell_e2e import check, kv, probe, reg, reg_set, wait, window, xdo  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "lib"))
+import e2e as e  # noqa: E402
+import key_setting as keyset  # noqa: E402
+import macro_page as macro  # noqa: E402
+from e2e import check, kv, probe, reg, reg_set, wait, window, xdo  # noqa: E402
 
 A = 50
 CTRL_C = 0x00060100
@@ -189,7 +188,7 @@ def linked_game(work, profiles=(1,)):
     folder = e.program_folder(work)
     game = os.path.join(work, "games", "shell_probe.exe")
     os.makedirs(os.path.dirname(game))
-    e.shutil.copy(e.PROBE, game)
+    shutil.copy(e.PROBE, game)
     probe("reg-delete", "Software\\TAVIX")
     table = bytearray(2620)
     for profile in profiles:
@@ -564,7 +563,7 @@ def case_link_waits_for_the_key_setting_dialog(work):
     foreground = e.in_foreground(game)
     try:
         # Several ticks of the link timer while the dialog is open: nothing switches.
-        time.sleep(4)
+        e.quiet_period(3 * LINK_TIMER, e.PAGE_TITLE)
         check(stored_index() == 0, "the profile switched while the key setting dialog was open")
         check(window(keyset.SETTING) is not None, "the key setting dialog went away")
         probe("post", keyset.SETTING, "0x10")
@@ -592,16 +591,16 @@ CASES = [
 ]
 
 
-def main():
-    e.wine("cmd.exe", "/c", "exit")  # the session, the display and the simulated keyboard
-    kv("remove", "0")
+def main(argv):
+    e.configure(argv[1])
+    e.start_session()
     if window() is not None:
         probe("post", e.TITLE, "0x700")
         if not wait(lambda: window() is None, 15):
             print("FAIL  a TavixZ38Config left running by an earlier test does not end")
             return 1
-    return e.run_cases(CASES, "sequence-e2e.", dialogs=(keyset.SETTING, "Open", "Save As", "Info Box"))
+    return e.run_cases(CASES, "sequence-e2e.", argv[2:], dialogs=(keyset.SETTING, "Open", "Save As", "Info Box"))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))
