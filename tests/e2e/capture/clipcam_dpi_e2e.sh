@@ -67,7 +67,7 @@ run_at() {
   for _ in $(seq 1 1200); do [ -e "$work/geometry.txt" ] && break; sleep 0.05; done
   [ -e "$work/geometry.txt" ] || { cat "$work/pattern.log"; fail "$dpi DPI: the pattern program did not start"; return; }
   export DISPLAY=${DISPLAY:-$(cat "$build/.wine-state/display")}
-  sleep 0.5
+  wait_screen_steady || fail "$dpi DPI: the pattern keeps changing"
   import -window root "$work/reference.png"
   local sw sh
   read -r sw sh < <(identify -format '%w %h' "$work/reference.png")
@@ -86,7 +86,7 @@ run_at() {
   local left=203 top=499 right=539 bottom=641
   click_at "$left" "$top"
   xdotool mousemove "$right" "$bottom"
-  sleep 0.4
+  wait_screen_steady
   shot selecting
   # The magnifier went to the other corner as the cursor came near it.
   [ -n "$magnifier" ] && geometry "$magnifier" &&
@@ -118,7 +118,7 @@ run_at() {
   start_clipcam -t window
   wait_window "Clipcam Capture" >/dev/null || fail "$dpi DPI: window kind, no overlay"
   xdotool mousemove $(((bl + br) / 2)) $(((bt + bb) / 2))
-  sleep 0.3
+  sleep 0.3  # a hand resting on the button
   click_at $(((bl + br) / 2 + 1)) $(((bt + bb) / 2))
   save_from_bar button "$bl" $((bb + $(scaled 2)))
   check_file "window kind" button $((br - bl)) $((bb - bt)) "$bl" "$bt"
@@ -144,7 +144,7 @@ save_from_bar() {
     wait_clipcam_end
     return
   fi
-  sleep 0.3
+  wait_screen_steady
   shot "$1-bar"
   geometry "$bar"
   expect "$1, bar" "${WIDTH}x$HEIGHT at $X,$Y" "$(scaled 154)x$(scaled 29) at $2,$3"
@@ -152,7 +152,7 @@ save_from_bar() {
   if dialog=$(wait_window "Save As"); then
     geometry "$dialog"
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-    sleep 0.3
+    wait_pointer_in "$dialog" || fail "$dpi DPI: $1, the file dialog does not get the keys"
     xdotool key End shift+Home
     xdotool type --delay 15 "$(winpath "$work/$1")"
     xdotool key Return
@@ -177,5 +177,5 @@ check_file() {
 }
 
 for dpi in "${dpis[@]}"; do run_at; done
-echo "$failures failure(s)"
+echo "$failures failure(s) in $SECONDS s"
 [ "$failures" = 0 ]

@@ -31,7 +31,7 @@ export DISPLAY=${DISPLAY:-$(cat "$build/.wine-state/display")}
 read -r _ wl wt wr wb < <(grep '^window' "$work/geometry.txt")
 read -r _ gl gt gr gb < <(grep '^group' "$work/geometry.txt")
 read -r _ bl bt br bb < <(grep '^button' "$work/geometry.txt")
-sleep 0.5
+wait_screen_steady || fail "the pattern keeps changing"
 import -window root "$work/reference.png"
 
 clipcam_exe="$build/bin/Clipcam.exe"
@@ -51,8 +51,9 @@ type_file_name() {
   local dialog X Y
   dialog=$(wait_window "Save As") || { fail "no file dialog"; return 1; }
   eval "$(xdotool getwindowgeometry --shell "$dialog")"
+  # The pointer over the dialog: it takes the keys then.
   xdotool mousemove $((X + 300)) $((Y + 150))
-  sleep 0.3
+  wait_pointer_in "$dialog" || fail "the file dialog does not get the keys"
   xdotool key End shift+Home
   xdotool type --delay 15 "$(winpath "$1")"
   # The type list follows the name: Down picks the next type.
@@ -87,7 +88,7 @@ start_clipcam -t region -p
 wait_window "Clipcam Capture" >/dev/null || fail "region: no overlay"
 click_at 300 500
 xdotool mousemove 420 560
-sleep 0.3
+wait_screen_steady
 looked_at region-dragging
 click_at 500 620
 looked_at region-bar
@@ -128,10 +129,10 @@ save_through_dialog "$work/taken" 1
 if box=$(wait_window "Clipcam"); then
   eval "$(xdotool getwindowgeometry --shell "$box")"
   xdotool mousemove $((X + 20)) $((Y + 20))
-  sleep 0.2
+  wait_pointer_in "$box" || fail "the question does not get the keys"
   xdotool key n
   if wait_window "Save As" >/dev/null; then
-    sleep 0.5
+    wait_screen_steady
     looked_at save-again
   fi
   type_file_name "$work/backwards"
@@ -151,7 +152,7 @@ if magnifier=$(wait_window "Clipcam Magnifier"); then
   eval "$(xdotool getwindowgeometry --shell "$magnifier")"
   [ "$X,$Y" = "0,0" ] || fail "the magnifier starts at $X,$Y, not in the top-left corner"
   xdotool mousemove 48 32 click 1
-  sleep 0.3
+  wait_screen_steady
   looked_at magnifier-through
   click_at 208 142
   save_through_dialog "$work/corner"
@@ -179,7 +180,7 @@ save_through_dialog "$work/blocked"
 if question=$(wait_window "Clipcam"); then
   eval "$(xdotool getwindowgeometry --shell "$question")"
   xdotool mousemove $((X + 20)) $((Y + 20))
-  sleep 0.2
+  wait_pointer_in "$question" || fail "the question does not get the keys"
   xdotool key y  # replace blocked.png, which is a folder: the write fails
   report=""
   for _ in $(seq 1 200); do
@@ -203,9 +204,9 @@ wait_clipcam_end || fail "German: still running"
 start_clipcam -t window -p
 wait_window "Clipcam Capture" >/dev/null || fail "window: no overlay"
 xdotool mousemove $(((bl + br) / 2)) $(((bt + bb) / 2))
-sleep 0.3
+sleep 0.3  # a hand resting on the button
 xdotool mousemove $(((bl + br) / 2 + 1)) $(((bt + bb) / 2))
-sleep 0.3
+wait_screen_steady
 looked_at window-button
 click_at $(((bl + br) / 2 + 1)) $(((bt + bb) / 2))
 save_through_dialog "$work/button"
@@ -215,7 +216,7 @@ check_picture "window kind, button" "$work/button.png" $((br - bl)) $((bb - bt))
 start_clipcam -t window
 wait_window "Clipcam Capture" >/dev/null || fail "window: no overlay"
 xdotool mousemove $((wr - 20)) $((wb - 20))
-sleep 0.3
+sleep 0.3  # a hand resting on the window
 click_at $((wr - 21)) $((wb - 20))
 save_through_dialog "$work/window"
 wait_clipcam_end || fail "window: still running"
@@ -223,7 +224,7 @@ check_picture "window kind, window" "$work/window.png" $((wr - wl)) $((wb - wt))
 
 # Desktop: the bar appears by itself; the file is the frozen screen.
 start_clipcam -t desktop
-sleep 0.5
+wait_window "Clipcam Save" >/dev/null && wait_screen_steady
 looked_at desktop-bar
 save_through_dialog "$work/desktop"
 wait_clipcam_end || fail "desktop: still running"
@@ -235,7 +236,8 @@ for how in Escape right-click; do
   start_clipcam -t region -p
   wait_window "Clipcam Capture" >/dev/null || fail "$how: no overlay"
   xdotool mousemove 640 400
-  sleep 0.3
+  overlay=$(window_id "Clipcam Capture")
+  [ -n "$overlay" ] && wait_pointer_in "$overlay"
   if [ "$how" = Escape ]; then xdotool key Escape; else xdotool click 3; fi
   wait_clipcam_end && pass "$how ends the capture" || fail "$how did not end the capture"
   [ -z "$(window_id "Save As")" ] || fail "$how: a file dialog is open"
@@ -257,5 +259,5 @@ done
 
 count=$(find "$work" -maxdepth 1 -name '*.part' | wc -l)
 [ "$count" = 0 ] || fail "temporary files left"
-echo "$failures failure(s)"
+echo "$failures failure(s) in $SECONDS s"
 [ "$failures" = 0 ]

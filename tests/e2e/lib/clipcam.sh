@@ -1,5 +1,6 @@
-# Helpers the Clipcam end-to-end scripts share; sourced after they have set `failures` and
-# `clipcam` (the process of the capture under way).
+# The end-to-end helpers for shell scripts (the Clipcam suites): windows waited for by title,
+# hands that click, rest and type, pictures that have stopped changing. Sourced after the
+# script has set `failures` and `clipcam` (the process of the capture under way).
 # shellcheck shell=bash
 
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }
@@ -34,4 +35,30 @@ click_at() {
   sleep 0.15
   xdotool mousemove "$1" "$2" click 1
   sleep 0.2
+}
+# Waits (10 s at most) until the screen's pixels stop changing between two looks: a picture
+# taken then shows what was drawn, not a frame on the way.
+wait_screen_steady() {
+  local last="" now
+  for _ in $(seq 1 50); do
+    now=$(import -window root rgb:- 2>/dev/null | md5sum)
+    [ "$now" = "$last" ] && return 0
+    last=$now
+    sleep 0.1
+  done
+  return 1
+}
+# Waits (10 s at most) until the pointer is over the X window of that id (or one inside it):
+# the display has no window manager and its input focus follows the pointer, so what is typed
+# then reaches that window.
+wait_pointer_in() {
+  local WINDOW
+  for _ in $(seq 1 200); do
+    WINDOW=""
+    eval "$(xdotool getmouselocation --shell 2>/dev/null | grep '^WINDOW=')"
+    [ "$WINDOW" = "$1" ] && return 0
+    [ -n "$WINDOW" ] && xwininfo -id "$1" -tree 2>/dev/null | grep -q "^ *$(printf '0x%x' "$WINDOW") " && return 0
+    sleep 0.05
+  done
+  return 1
 }
