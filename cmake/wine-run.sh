@@ -7,6 +7,11 @@
 # the services Wine starts with it) is started detached from our stdio, so callers that
 # read our output through a pipe (CTest) see it close when the program ends.
 set -euo pipefail
+# The session this may start outlives the run: it must not keep a lock the caller holds
+# around a test (flock), or the lock stays taken for ever.
+for fd in /proc/$$/fd/*; do
+  case "$(readlink "$fd" 2>/dev/null || true)" in *.lock) eval "exec ${fd##*/}>&-" ;; esac
+done
 build=$(cd "$1" && pwd); shift
 state="$build/.wine-state"
 mkdir -p "$state"
