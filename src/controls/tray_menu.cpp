@@ -33,6 +33,11 @@ const TrayMenuItem* CTavixMenu::ItemOf(UINT id) const {
   return nullptr;
 }
 
+std::wstring CTavixMenu::ItemText(UINT id) const {
+  const TrayMenuItem* data = ItemOf(id);
+  return data != nullptr ? data->caption : std::wstring();
+}
+
 void CTavixMenu::DrawItem(DRAWITEMSTRUCT* item) {
   const TrayMenuItem* data = ItemOf(item->itemID);
   if (data == nullptr || item->hDC == nullptr) return;

@@ -31,6 +31,7 @@ class CTavixMenu : public CMenu {
 
   void MeasureItem(MEASUREITEMSTRUCT* item) override;
   void DrawItem(DRAWITEMSTRUCT* item) override;
+  std::wstring ItemText(UINT id) const override;
 
  private:
   // The drawing request's own item data is a number anybody can send; the record is looked

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "framework/focus_ring.h"
+#include "framework/menu_access.h"
 #include "framework/own_messages.h"
 #include "framework/wnd.h"
 #include "i18n/text_table.h"
@@ -507,6 +508,7 @@ bool AnswerAccessibilityMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     return true;
   }
+  if (message == WM_ENTERIDLE || message == WM_MENUSELECT) NoteTrackedMenuMessage(message, wParam, lParam);
   if (message == WM_SETFOCUS) {
     if (CAccessibleSource* source = CAccessibleSource::FromHandle(window)) {
       RaiseAccessibleFocus(window, source->AccessibleFocusedChild());

@@ -1,5 +1,7 @@
 #include "framework/controls.h"
 
+#include "framework/menu_access.h"
+
 bool CToolTipCtrl::Create(CWnd* owner, DWORD style) {
   if (!CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | style,
                 RECT{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT},
@@ -51,6 +53,7 @@ bool CMenu::AppendMenu(UINT flags, UINT_PTR id, const void* itemData) {
 
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner) {
   CMenuItemDrawing* previous = owner->SetMenuItemDrawing(this);
+  const CTrackedMenuScope readable(m_hMenu, [this](UINT id) { return ItemText(id); });
   const BOOL result = ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner->m_hWnd, nullptr);
   owner->SetMenuItemDrawing(previous);
   return result;
@@ -59,6 +62,12 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner) {
 void CMenu::DestroyMenu() {
   if (m_hMenu != nullptr) ::DestroyMenu(m_hMenu);
   m_hMenu = nullptr;
+}
+
+std::wstring CMenu::ItemText(UINT id) const {
+  wchar_t text[256] = {};
+  ::GetMenuStringW(m_hMenu, id, text, 256, MF_BYCOMMAND);
+  return text;
 }
 
 bool CMenu::HasItem(UINT itemId) const {

@@ -108,6 +108,8 @@ class CMenu : private CMenuItemDrawing {
  protected:
   virtual void DrawItem(DRAWITEMSTRUCT* item) { (void)item; }
   virtual void MeasureItem(MEASUREITEMSTRUCT* item) { (void)item; }
+  // The text screen readers get for an item (an owner-drawn menu keeps its texts itself).
+  virtual std::wstring ItemText(UINT id) const;
 
  private:
   bool MeasureMenuItem(MEASUREITEMSTRUCT* item) override;

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "framework/accessible.h"
 #include "framework/foreign_guard.h"
 #include "framework/own_messages.h"
 
@@ -285,6 +286,9 @@ LRESULT CALLBACK CWnd::FrameworkProc(HWND window, UINT message, WPARAM wParam, L
   // An edit control takes these as its own memory handle and word-break function; no code
   // of this program sends them, and from another program they carry values of its choosing.
   if (message == EM_SETHANDLE || message == EM_SETWORDBREAKPROC) return 0;
+  // Screen readers' requests (the object of a window that describes itself, the default
+  // action they asked for) and the focus news they follow.
+  if (LRESULT answer = 0; AnswerAccessibilityMessage(window, message, wParam, lParam, answer)) return answer;
   // A control is changed, and its use reported, only by this thread.
   if (IsForeignControlRequest(window, message, wParam, lParam)) return 0;
   if (message == WM_TIMER) {
