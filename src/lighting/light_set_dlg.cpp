@@ -7,6 +7,7 @@
 #include "controls/skin_picture.h"
 #include "framework/app.h"
 #include "i18n/text_table.h"
+#include "i18n/wide_text.h"
 #include "layout/keyboard_page_layout.h"
 #include "layout/lighting_page_layout.h"
 #include "lighting/component_text.h"
@@ -26,8 +27,6 @@ constexpr StringId kModeTips[CLightSetDlg::kModeCount] = {
 RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
 std::wstring Widen(const char* ascii) { return std::wstring(ascii, ascii + std::strlen(ascii)); }
-
-const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
 uint32_t& ComponentField(SettingsRecord& settings, int component) {
   return component == 0 ? settings.red : component == 1 ? settings.green : settings.blue;
@@ -124,7 +123,7 @@ bool CLightSetDlg::OnInitDialog() {
     // The effect's label is part of the picture: readers get the effect's name.
     button.SetAccessibleKind(AccessibleKind::RadioButton);
     button.SetAccessibleNameId(kModeTips[mode]);
-    button.SetToolTipText(Wide(GetText(kModeTips[mode])), true);
+    button.SetToolTipText(AsWideChars(GetText(kModeTips[mode])), true);
   }
   // The buttons keep their own copies; only the background is painted from here on.
   down_.DeleteObject();
@@ -137,7 +136,8 @@ bool CLightSetDlg::OnInitDialog() {
 
 void CLightSetDlg::ApplyLanguage() {
   if (m_hWnd == nullptr) return;
-  for (int mode = 0; mode < kModeCount; ++mode) ModeButton(mode).SetToolTipText(Wide(GetText(kModeTips[mode])), true);
+  for (int mode = 0; mode < kModeCount; ++mode)
+    ModeButton(mode).SetToolTipText(AsWideChars(GetText(kModeTips[mode])), true);
 }
 
 void CLightSetDlg::Sync() {

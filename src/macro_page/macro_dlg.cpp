@@ -7,6 +7,7 @@
 #include "device/hook_library.h"
 #include "dialogs/msg_box.h"
 #include "i18n/text_table.h"
+#include "i18n/wide_text.h"
 #include "layout/keyboard_page_layout.h"
 #include "layout/macro_page_layout.h"
 #include "layout/resource_ids.h"
@@ -30,9 +31,6 @@ constexpr UINT kLabelFlags = kLeftTextFlags;
 LastRecordedKey g_lastRecordedKey;
 
 const wchar_t* Text(StringId id) { return reinterpret_cast<const wchar_t*>(GetText(id).c_str()); }
-
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
-std::u16string U16(std::wstring_view text) { return std::u16string(text.begin(), text.end()); }
 
 MacroStore* Store() { return TheAppState().macroStore; }
 HookLibrary& Hook() { return TheHookLibrary(); }
@@ -236,7 +234,7 @@ void CMacroDlg::FillMacroList() {
   macros_.ResetContent();
   if (MacroStore* store = Store()) {
     macros_.SetRedraw(false);
-    for (const MacroListEntry& entry : store->Enumerate()) macros_.Add(0, Wide(entry.name).c_str(), entry.id);
+    for (const MacroListEntry& entry : store->Enumerate()) macros_.Add(0, ToWideString(entry.name).c_str(), entry.id);
     macros_.SetRedraw(true);
   }
   currentMacro_ = macros_.GetCurSel();
@@ -251,11 +249,11 @@ void CMacroDlg::LoadMacro(int row) {
     if (const auto record = store->Read(static_cast<uint32_t>(macros_.GetItemData(row))))
       loaded = LoadMacroForEditing(*record);
   }
-  SetRepeatText(Wide(loaded.repeatText).c_str());
+  SetRepeatText(ToWideString(loaded.repeatText).c_str());
   // One repaint for the whole list: painting and scrolling per row made a long macro take
   // seconds to show.
   events_.SetRedraw(false);
-  for (const EventItem& item : loaded.items) events_.Add(item.type, Wide(item.text).c_str(), item.value);
+  for (const EventItem& item : loaded.items) events_.Add(item.type, ToWideString(item.text).c_str(), item.value);
   events_.SetRedraw(true);
 }
 
@@ -267,7 +265,7 @@ std::vector<EventItem> CMacroDlg::EventRows() const {
     EventItem item;
     item.type = static_cast<uint8_t>(data >> 24);
     item.value = data & 0xFFFFFF;
-    item.text = U16(events_.GetText(i));
+    item.text = ToU16String(events_.GetText(i));
     rows.push_back(std::move(item));
   }
   return rows;
@@ -279,8 +277,9 @@ void CMacroDlg::Save() {
   MacroStore* store = Store();
   if (store == nullptr || currentMacro_ < 0 || currentMacro_ >= macros_.GetCount()) return;
   const std::vector<EventItem> rows = EventRows();
-  auto record = BuildMacroRecord(rows, U16(macros_.GetText(currentMacro_)),
-                                 static_cast<uint32_t>(macros_.GetItemData(currentMacro_)), U16(EditText(repeatEdit_)));
+  auto record =
+      BuildMacroRecord(rows, ToU16String(macros_.GetText(currentMacro_)),
+                       static_cast<uint32_t>(macros_.GetItemData(currentMacro_)), ToU16String(EditText(repeatEdit_)));
   if (record) store->Save(*record);
 }
 
@@ -395,7 +394,7 @@ LRESULT CMacroDlg::OnKeyEvent(WPARAM key, LPARAM flags) {
   const uint32_t bits = static_cast<uint32_t>(flags);
   if (IsRepeatedKeyEvent(g_lastRecordedKey, vk, bits)) return 0;
   if (editor_.TakeKey(vk)) {
-    valueEdit_.SetWindowText(Wide(GetMacroKeyName(vk)).c_str());
+    valueEdit_.SetWindowText(ToWideString(GetMacroKeyName(vk)).c_str());
     return 1;
   }
   // The hook library reports keys only while the page captures or records, but anybody can
@@ -404,7 +403,7 @@ LRESULT CMacroDlg::OnKeyEvent(WPARAM key, LPARAM flags) {
   const RecordedRows added = RecordKeyEvent(recorder_, g_lastRecordedKey, vk, bits,
                                             static_cast<std::size_t>(events_.GetCount()), pauseToggle_.m_selected != 0,
                                             ::GetTickCount());
-  for (const EventItem& row : added.rows) events_.Add(row.type, Wide(row.text).c_str(), row.value);
+  for (const EventItem& row : added.rows) events_.Add(row.type, ToWideString(row.text).c_str(), row.value);
   if (added.warn) ShowMessageBox(Text(StringId::str_macro_msg3));
   return 1;
 }
@@ -473,10 +472,10 @@ void CMacroDlg::OnModify() {
 }
 
 void CMacroDlg::OnOk() {
-  const MacroOkResult result = editor_.Ok(EventRows(), events_.GetCurSel(), U16(EditText(valueEdit_)));
+  const MacroOkResult result = editor_.Ok(EventRows(), events_.GetCurSel(), ToU16String(EditText(valueEdit_)));
   if (result.warnPauseFirst) ShowMessageBox(Text(StringId::str_macro_msg2));
   for (const MacroRowEdit& edit : result.edits) {
-    const std::wstring text = Wide(edit.item.text);
+    const std::wstring text = ToWideString(edit.item.text);
     if (edit.kind == MacroRowEdit::kInsert)
       events_.Insert(edit.row, edit.item.type, text.c_str(), edit.item.value);
     else
@@ -507,9 +506,9 @@ void CMacroDlg::CancelTyping(UINT editId) {
 
 void CMacroDlg::OnRepeatChanged(bool typing) {
   if (writingRepeat_) return;
-  const auto corrected = CorrectRepeatText(U16(EditText(repeatEdit_)), typing);
+  const auto corrected = CorrectRepeatText(ToU16String(EditText(repeatEdit_)), typing);
   if (corrected) {
-    SetRepeatText(Wide(*corrected).c_str());
+    SetRepeatText(ToWideString(*corrected).c_str());
     const int end = static_cast<int>(corrected->size());
     repeatEdit_.SetSel(end, end);
   }
@@ -558,7 +557,7 @@ void CMacroDlg::Paint() {
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, kLabelColour);
   const CDpiScale scale = GetScale();
-  for (const TextPlace& label : kMacroLabels) DrawLabel(dc, scale, Wide(GetText(label.text)), label.rect);
+  for (const TextPlace& label : kMacroLabels) DrawLabel(dc, scale, ToWideString(GetText(label.text)), label.rect);
   if (!status_.empty()) DrawLabel(dc, scale, status_, kMacroStatusText, kMacroStatusTexts[0].flags);
 }
 
@@ -580,7 +579,8 @@ LRESULT CMacroDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == kMacroListId && Store() != nullptr) {
         const int row = static_cast<int>(lParam);
         if (row >= 0 && row < macros_.GetCount())
-          RenameMacroOrWarn(*Store(), static_cast<uint32_t>(macros_.GetItemData(row)), U16(macros_.GetText(row)));
+          RenameMacroOrWarn(*Store(), static_cast<uint32_t>(macros_.GetItemData(row)),
+                            ToU16String(macros_.GetText(row)));
       }
       return 0;
     case kMessageHint:

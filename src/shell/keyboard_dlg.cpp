@@ -19,6 +19,7 @@
 #include "dialogs/skin_text.h"
 #include "i18n/language.h"
 #include "i18n/text_table.h"
+#include "i18n/wide_text.h"
 #include "layout/dialog_layout.h"
 #include "layout/resource_ids.h"
 #include "macros/macro_record.h"
@@ -71,9 +72,6 @@ const std::wstring& Text(StringId id) {
   return reinterpret_cast<const std::wstring&>(GetText(id));
 }
 
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
-std::u16string U16(std::wstring_view text) { return std::u16string(text.begin(), text.end()); }
-
 std::u16string MacroName(uint32_t id) {
   MacroStore* store = TheAppState().macroStore;
   if (store == nullptr) return {};
@@ -95,7 +93,7 @@ bool CKeyboardDlg::CreatePage(CWnd* mainWindow) {
 }
 
 void CKeyboardDlg::LoadSkins() {
-  const std::wstring folder = Wide(TheAppState().programFolder);
+  const std::wstring folder = ToWideString(TheAppState().programFolder);
   const CDpiScale scale = GetScale();
   LoadSkinPictures(folder, kKeyboardPageSkins, scale, normal_, down_, over_, width_, height_);
   if (width_ == 0) {
@@ -275,8 +273,9 @@ void CKeyboardDlg::MoveKeyFocus(std::size_t from, Arrow arrow) {
 }
 
 void CKeyboardDlg::NameControls() {
-  for (std::size_t i = 0; i < keys_.size(); ++i) keys_[i].SetAccessibleName(Wide(PictureKeyName(i)));
-  for (std::size_t i = 0; i < gKeys_.size(); ++i) gKeys_[i].SetAccessibleName(Wide(PictureKeyName(keys_.size() + i)));
+  for (std::size_t i = 0; i < keys_.size(); ++i) keys_[i].SetAccessibleName(ToWideString(PictureKeyName(i)));
+  for (std::size_t i = 0; i < gKeys_.size(); ++i)
+    gKeys_[i].SetAccessibleName(ToWideString(PictureKeyName(keys_.size() + i)));
   for (std::size_t i = 0; i < profiles_.size(); ++i)
     profiles_[i].SetAccessibleName(Text(StringId::str_profile_title) + L" " + std::to_wstring(i + 1));
   apply_.SetAccessibleNameId(StringId::str_Apply);
@@ -305,7 +304,7 @@ void CKeyboardDlg::UpdateKeyButton(CWnd& button, int position) {
   const bool changed = state.Screen().keyMap[index] != state.factoryKeyMap[index];
   // The status line tells only changed functions; a screen reader hears every key's.
   const std::wstring function =
-      Wide(GetActionText(position, state.Screen().keyMap, state.Screen().auxiliary, MacroName));
+      ToWideString(GetActionText(position, state.Screen().keyMap, state.Screen().auxiliary, MacroName));
   const std::wstring hint = changed ? function : L"";
   if (auto* key = dynamic_cast<CPictureKey<CGDIBitmapBtn>*>(&button)) {
     key->SetCheck(changed ? 1 : 0);
@@ -333,11 +332,11 @@ void CKeyboardDlg::Refresh() {
   programLink_.SetCheck(link.linkOn != 0 ? 1 : 0);
   linkedProgram_.ShowWindow(programLink_.m_selected != 0 && tab_ != kMacroTab && tab_ != kSupportTab ? SW_SHOWNA
                                                                                                       : SW_HIDE);
-  const std::wstring program = Wide(FileNamePart(ReadTextField(link.program)));
+  const std::wstring program = ToWideString(FileNamePart(ReadTextField(link.program)));
   linkedProgram_.SetCaption(program.c_str(), 0, 0);
   linkedProgram_.SetToolTipText(program.c_str(), true);
   NameLinkedProgram(program);
-  profileText_.SetWindowText(Wide(ReadTextField(state.Screen().settings.profileText)).c_str());
+  profileText_.SetWindowText(ToWideString(ReadTextField(state.Screen().settings.profileText)).c_str());
 }
 
 void CKeyboardDlg::EnsurePage(MainTab tab) {
@@ -456,7 +455,7 @@ void CKeyboardDlg::UpdateKeyButtons(int position) {
 
 void CKeyboardDlg::OnProgramLinkClicked() {
   programLink_.SetCheck(programLink_.m_selected != 0 ? 0 : 1);
-  sequence_->SetLink(programLink_.m_selected != 0, U16(linkedProgram_.Caption()));
+  sequence_->SetLink(programLink_.m_selected != 0, ToU16String(linkedProgram_.Caption()));
   linkedProgram_.ShowWindow(programLink_.m_selected != 0 ? SW_SHOWNA : SW_HIDE);
 }
 
@@ -473,16 +472,16 @@ void CKeyboardDlg::OnLinkedProgramClicked() {
   dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_EXPLORER;
   if (!::GetOpenFileNameW(&dialog)) return;
   const AppState& state = TheAppState();
-  const std::u16string path = U16(file);
+  const std::u16string path = ToU16String(file);
   const std::u16string name(FileNamePart(path));
   if (!name.empty() && IsProgramAlreadyLinked(state.Links(), name)) {
     ShowMessageBox(Text(StringId::str_relate_prompt).c_str());
     return;
   }
   sequence_->SetLink(state.Links()[static_cast<std::size_t>(state.CurrentProfile())].linkOn != 0, path);
-  linkedProgram_.SetCaption(Wide(name).c_str(), 0, 0);
-  linkedProgram_.SetToolTipText(Wide(name).c_str(), true);
-  NameLinkedProgram(Wide(name));
+  linkedProgram_.SetCaption(ToWideString(name).c_str(), 0, 0);
+  linkedProgram_.SetToolTipText(ToWideString(name).c_str(), true);
+  NameLinkedProgram(ToWideString(name));
 }
 
 void CKeyboardDlg::NameLinkedProgram(const std::wstring& program) {
@@ -511,7 +510,7 @@ void CKeyboardDlg::OnLanguageChosen(WPARAM wParam, LPARAM lParam) {
 }
 
 void CKeyboardDlg::RequestApply() {
-  sequence_->SetProfileText(U16(profileText_.GetWindowText()));
+  sequence_->SetProfileText(ToU16String(profileText_.GetWindowText()));
   (void)sequence_->Apply();
   FollowSequence();
 }
@@ -570,7 +569,8 @@ void CKeyboardDlg::OnProgramFunction(uint32_t eventWord) {
 void CKeyboardDlg::OnProgramLinkTimer(HWND foreground) {
   AppState& state = TheAppState();
   if (DeviceRemoved() || !AnyLinkOn(state.Links())) return;
-  const std::u16string name = U16(ForegroundProgramName(foreground != nullptr ? foreground : ::GetForegroundWindow()));
+  const std::u16string name =
+      ToU16String(ForegroundProgramName(foreground != nullptr ? foreground : ::GetForegroundWindow()));
   (void)sequence_->ForegroundChanged(name, LinkedProfileFor(state.Links(), name, sequence_->StoredProfile()));
   FollowSequence();
 }
@@ -604,7 +604,7 @@ void CKeyboardDlg::OnChannelRetryTimer() {
 bool CKeyboardDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) == EN_CHANGE && lParam != 0 && reinterpret_cast<HWND>(lParam) == profileText_.m_hWnd) {
     // Typed text is an edit of the profile on screen: a tab or language change keeps it.
-    sequence_->SetProfileText(U16(profileText_.GetWindowText()));
+    sequence_->SetProfileText(ToU16String(profileText_.GetWindowText()));
     return true;
   }
   if (HIWORD(wParam) != BN_CLICKED || lParam == 0) return false;
