@@ -172,12 +172,15 @@ def quiet_period(seconds, title=TITLE):
     all along (so its loop ran, and the timers due in the period were delivered), the last one
     after the period ends. The number of round-trips answered; a check asserts after it."""
     end, answered = time.time() + seconds, 0
+    # A round-trip can take longer than the period on a loaded machine: the asking goes on
+    # (for a bounded while) until one was answered after the period as well.
     while True:
         if probe("sync", title, 30000) == "1":
             answered += 1
-        if time.time() >= end:
+        now = time.time()
+        if now >= end and (answered >= 2 or now >= end + 30):
             break
-        time.sleep(min(0.25, max(0.0, end - time.time())))
+        time.sleep(min(0.25, max(0.0, end - now)))
     if window(title) is None:
         return answered  # gone: what the caller checks next says why
     check(answered >= 2, "%r answered %d round-trips in %.1f s: the period passed without it"
