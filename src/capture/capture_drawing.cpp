@@ -4,6 +4,7 @@
 #include <string>
 
 #include "capture/capture_geometry.h"
+#include "i18n/wide_text.h"
 
 namespace {
 // The screen is read back in strips of about this size. The read-back's own buffers then
@@ -12,75 +13,53 @@ namespace {
 constexpr int kScreenStripBytes = 256 * 1024;
 }  // namespace
 
-CMyMemDC::CMyMemDC(HDC target) : target_(target) {
-  ::GetClipBox(target, &clip_);
-  memory_ = ::GetDeviceCaps(target, TECHNOLOGY) != DT_RASPRINTER;
-  if (memory_) {
-    m_hDC = ::CreateCompatibleDC(target);
-    bitmap_.Attach(::CreateCompatibleBitmap(target, clip_.right - clip_.left, clip_.bottom - clip_.top));
-    if (m_hDC == nullptr || !bitmap_) {
-      if (m_hDC != nullptr) ::DeleteDC(m_hDC);
-      m_hDC = target;
-      memory_ = false;
-    } else {
-      previous_ = ::SelectObject(m_hDC, bitmap_);
-      ::SetMapMode(m_hDC, ::GetMapMode(target));
-      SIZE extent{};
-      ::GetWindowExtEx(target, &extent);
-      ::SetWindowExtEx(m_hDC, extent.cx, extent.cy, nullptr);
-      ::GetViewportExtEx(target, &extent);
-      ::SetViewportExtEx(m_hDC, extent.cx, extent.cy, nullptr);
-      ::SetWindowOrgEx(m_hDC, clip_.left, clip_.top, nullptr);
-    }
-  } else {
-    m_hDC = target;
-  }
-  CBrush background(::CreateSolidBrush(::GetBkColor(target)));
-  ::FillRect(m_hDC, &clip_, background);
+OutlineFigure MeasureOutline(HDC dc, bool label, int widthFactor, RECT rect) {
+  const PixelRect clamped = ClampOutline({rect.left, rect.top, rect.right, rect.bottom},
+                                         ::GetSystemMetrics(SM_CXFULLSCREEN));
+  OutlineFigure figure;
+  const auto bands = OutlineBands(clamped, widthFactor * ::GetSystemMetrics(SM_CXBORDER));
+  for (size_t i = 0; i < bands.size(); ++i) figure.bands[i] = {bands[i].left, bands[i].top, bands[i].right, bands[i].bottom};
+  figure.hasLabel = label;
+  if (label) figure.label = MeasureSizeLabel(dc, false, {clamped.left, clamped.top, clamped.right, clamped.bottom});
+  return figure;
 }
 
-CMyMemDC::~CMyMemDC() {
-  if (!memory_) return;
-  ::BitBlt(target_, clip_.left, clip_.top, clip_.right - clip_.left, clip_.bottom - clip_.top, m_hDC, clip_.left,
-           clip_.top, SRCCOPY);
-  ::SelectObject(m_hDC, previous_);
-  ::DeleteDC(m_hDC);
+void DrawOutline(HDC dc, const OutlineFigure& figure, COLORREF colour) {
+  CBrush brush(::CreateSolidBrush(colour));
+  if (!brush) return;
+  for (const RECT& band : figure.bands) ::FillRect(dc, &band, brush);
+  if (figure.hasLabel) DrawSizeLabel(dc, figure.label);
 }
 
 void DrawOutline(HDC dc, bool label, OutlineShape, int widthFactor, COLORREF colour, RECT rect) {
-  const PixelRect clamped = ClampOutline({rect.left, rect.top, rect.right, rect.bottom},
-                                         ::GetSystemMetrics(SM_CXFULLSCREEN));
-  const RECT r{clamped.left, clamped.top, clamped.right, clamped.bottom};
-  CPen pen(::CreatePen(PS_INSIDEFRAME, widthFactor * ::GetSystemMetrics(SM_CXBORDER), colour));
-  HGDIOBJ hollow = ::GetStockObject(NULL_BRUSH);
-  if (!pen || hollow == nullptr) return;
-  {
-    CSelectObject selectPen(dc, pen);
-    CSelectObject selectBrush(dc, hollow);
-    ::Rectangle(dc, r.left, r.top, r.right, r.bottom);
-  }
-  if (label) DrawSizeLabel(dc, false, r);
+  DrawOutline(dc, MeasureOutline(dc, label, widthFactor, rect), colour);
 }
 
-void DrawSizeLabel(HDC dc, bool useCursor, RECT rect) {
-  std::u16string text;
+SizeLabel MeasureSizeLabel(HDC dc, bool useCursor, RECT rect) {
+  SizeLabel label;
   if (useCursor) {
     POINT cursor{};
     ::GetCursorPos(&cursor);
-    text = SizeLabelText(cursor.x, cursor.y);
+    label.text = SizeLabelText(cursor.x, cursor.y);
   } else {
-    text = SizeLabelText(rect.right - rect.left, rect.bottom - rect.top);
+    label.text = SizeLabelText(rect.right - rect.left, rect.bottom - rect.top);
   }
-  const auto* wide = reinterpret_cast<const wchar_t*>(text.c_str());
-  const int length = static_cast<int>(text.size());
   SIZE extent{};
-  ::GetTextExtentPoint32W(dc, wide, length, &extent);
+  ::GetTextExtentPoint32W(dc, AsWideChars(label.text), static_cast<int>(label.text.size()), &extent);
   const PixelPoint at = SizeLabelPosition({rect.left, rect.top, rect.right, rect.bottom}, extent.cx, extent.cy);
+  label.box = {at.x, at.y, at.x + extent.cx, at.y + extent.cy};
+  return label;
+}
+
+void DrawSizeLabel(HDC dc, const SizeLabel& label) {
   ::SetTextColor(dc, RGB(255, 255, 255));
   ::SetBkColor(dc, RGB(0, 0, 0));
   ::SetBkMode(dc, OPAQUE);
-  ::ExtTextOutW(dc, at.x, at.y, ETO_OPAQUE, nullptr, wide, static_cast<UINT>(length), nullptr);
+  ::ExtTextOutW(dc, label.box.left, label.box.top, ETO_OPAQUE, &label.box, AsWideChars(label.text),
+                static_cast<UINT>(label.text.size()), nullptr);
 }
+
+void DrawSizeLabel(HDC dc, bool useCursor, RECT rect) { DrawSizeLabel(dc, MeasureSizeLabel(dc, useCursor, rect)); }
 
 void DrawCrossLines(HDC dc, bool label, int thickness, bool invert, COLORREF colour, int x, int y, int width,
                     int height) {

@@ -2,35 +2,37 @@
 
 #include <windows.h>
 
+#include <array>
+#include <string>
+
 #include "framework/gdi.h"
 
 // Drawing on the overlay and in the magnifier.
 
-// Paints into a memory copy of the target's clip box and copies it back in one step when
-// it goes, so the screen never shows a half-drawn frame. Printer contexts are drawn
-// straight into.
-class CMyMemDC : public CDC {
- public:
-  explicit CMyMemDC(HDC target);
-  ~CMyMemDC() override;
-  const RECT& ClipBox() const { return clip_; }
-
- private:
-  HDC target_;
-  RECT clip_{};
-  bool memory_ = false;
-  CBitmap bitmap_;
-  HGDIOBJ previous_ = nullptr;
-};
-
 enum class OutlineShape { Rectangle };
 
-// A rectangle just inside the selection, `widthFactor` border widths wide, with the size
-// label when asked.
-void DrawOutline(HDC dc, bool label, OutlineShape shape, int widthFactor, COLORREF colour, RECT rect);
 // "WxH" in white on black beside or inside the rectangle, in the context's font; with
-// useCursor, the cursor's position instead of the rectangle's size.
+// useCursor, the cursor's position instead of the rectangle's size. The box is what it
+// covers.
+struct SizeLabel {
+  std::u16string text;
+  RECT box{};
+};
+SizeLabel MeasureSizeLabel(HDC dc, bool useCursor, RECT rect);
+void DrawSizeLabel(HDC dc, const SizeLabel& label);
 void DrawSizeLabel(HDC dc, bool useCursor, RECT rect);
+
+// A rectangle just inside the selection, `widthFactor` border widths wide, with the size
+// label when asked. Measured apart from drawing, so that a painter can leave out of its
+// background exactly what the outline covers.
+struct OutlineFigure {
+  std::array<RECT, 4> bands{};
+  bool hasLabel = false;
+  SizeLabel label;
+};
+OutlineFigure MeasureOutline(HDC dc, bool label, int widthFactor, RECT rect);
+void DrawOutline(HDC dc, const OutlineFigure& figure, COLORREF colour);
+void DrawOutline(HDC dc, bool label, OutlineShape shape, int widthFactor, COLORREF colour, RECT rect);
 // Two lines through (x, y) across the whole area, or two inverted bands `thickness` wide.
 void DrawCrossLines(HDC dc, bool label, int thickness, bool invert, COLORREF colour, int x, int y, int width,
                     int height);

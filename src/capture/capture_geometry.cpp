@@ -89,6 +89,15 @@ PixelRect ClampOutline(const PixelRect& rect, int fullScreenWidth) {
   return {std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, fullScreenWidth), rect.bottom};
 }
 
+std::array<PixelRect, 4> OutlineBands(const PixelRect& rect, int width) {
+  const int across = std::clamp(width, 0, std::max(rect.Height(), 0));
+  const int down = std::clamp(width, 0, std::max(rect.Width(), 0));
+  return {{{rect.left, rect.top, rect.right, rect.top + across},
+           {rect.left, rect.bottom - across, rect.right, rect.bottom},
+           {rect.left, rect.top, rect.left + down, rect.bottom},
+           {rect.right - down, rect.top, rect.right, rect.bottom}}};
+}
+
 MagnifierMove PlaceMagnifier(const PixelRect& window, int cursorX, ScreenSize screen, int jump) {
   const bool atTopLeft = window.left == 0 && window.top == 0;
   if (window.left != 0 && window.top != 0 && cursorX > window.left - jump) return {true, {0, 0}};

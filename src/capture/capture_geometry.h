@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "controls/geometry.h"
@@ -74,6 +75,9 @@ PixelPoint SizeLabelPosition(const PixelRect& rect, int textWidth, int textHeigh
 
 // The outline's rectangle: left and top at least 0, right at most the screen's client width.
 PixelRect ClampOutline(const PixelRect& rect, int fullScreenWidth);
+// The outline's four bands `width` pixels thick just inside the rectangle (top, bottom,
+// left, right; they share the corners), cut to the rectangle where it is thinner.
+std::array<PixelRect, 4> OutlineBands(const PixelRect& rect, int width);
 
 // Where the magnifier moves for a cursor at x: from the top-left corner to the bottom-right
 // one when the cursor comes within `jump` pixels of its right edge (15 at 100 %), and back

@@ -86,11 +86,18 @@ bool CWinCapture::OnInitDialog() {
 void CWinCapture::KeepOnTop() { ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, width_, height_, SWP_SHOWWINDOW); }
 
 void CWinCapture::PaintOutline(HDC target, const OutlineStyle& style) {
-  CMyMemDC dc(target);
-  CSelectObject selectLabel(dc, labelFont_);
-  ::BitBlt(dc, 0, 0, width_, height_, *frozen_, 0, 0, SRCCOPY);
-  const COLORREF colour = &style == &regionStyle_ ? regionColour_ : windowColour_;
-  DrawOutline(dc, style.label, OutlineShape::Rectangle, style.widthFactor, colour, selection_);
+  // As the cross lines: the frozen screen around the outline and its label, then those.
+  CSelectObject selectLabel(target, labelFont_);
+  const OutlineFigure figure = MeasureOutline(target, style.label, style.widthFactor, selection_);
+  const int saved = ::SaveDC(target);
+  for (const RECT& band : figure.bands) ::ExcludeClipRect(target, band.left, band.top, band.right, band.bottom);
+  if (figure.hasLabel) {
+    const RECT& box = figure.label.box;
+    ::ExcludeClipRect(target, box.left, box.top, box.right, box.bottom);
+  }
+  ::BitBlt(target, 0, 0, width_, height_, *frozen_, 0, 0, SRCCOPY);
+  ::RestoreDC(target, saved);
+  DrawOutline(target, figure, &style == &regionStyle_ ? regionColour_ : windowColour_);
 }
 
 void CWinCapture::PaintCrossLines(HDC target) {

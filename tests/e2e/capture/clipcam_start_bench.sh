@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Start-up figure (a benchmark: it prints, it does not pass or fail): time from starting
-# Clipcam.exe -t region to its overlay being on the screen, against an empty Win32
-# program's time to its first window, both under the same Wine session.
+# Start-up and paint figures (a benchmark: it prints, it does not pass or fail), under one
+# Wine session:
+# - the time from starting Clipcam.exe -t region to its overlay being on the screen,
+#   against an empty Win32 program's time to its first window;
+# - the time the overlay takes to repaint for one step of a region drag, against the
+#   repaint of a plain screen-sized window that copies one picture of the screen, timed the
+#   same way (clipcam_paint_bench.exe). The overlay draws the frozen screen once around
+#   what it draws on it, so a step should cost about one copy (the aim: at most 1.5).
 #   clipcam_start_bench.sh BUILD_DIR [RUNS]
 set -u
 build=$(cd "$1" && pwd)
@@ -41,3 +46,15 @@ for _ in $(seq 1 "$runs"); do
 done
 awk -v c="$total_clipcam" -v e="$total_empty" -v n="$runs" \
   'BEGIN { printf "mean: empty %.0f ms, Clipcam %.0f ms, ratio %.2f\n", e / n, c / n, c / e }'
+
+ratios=()
+for _ in $(seq 1 "$runs"); do
+  line=$(/usr/lib/wine/wine64 "$build/tests/clipcam_paint_bench.exe" </dev/null 2>/dev/null | tr -d '\r')
+  echo "$line"
+  ratio=${line##*ratio }
+  [[ $ratio =~ ^[0-9.]+$ ]] && ratios+=("$ratio")
+done
+if ((${#ratios[@]} > 0)); then
+  printf '%s\n' "${ratios[@]}" | sort -n |
+    awk '{ r[NR] = $1 } END { printf "median of %d runs: a drag step repaints in %.2f copies of the screen\n", NR, r[int((NR + 1) / 2)] }'
+fi

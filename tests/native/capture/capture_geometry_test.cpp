@@ -163,6 +163,24 @@ TEST(ClampOutline, LeftTopAndRightOnlyTheBottomStays) {
   EXPECT_EQ(ClampOutline({-3, -4, 1300, 1100}, 1280), (PixelRect{0, 0, 1280, 1100}));
 }
 
+TEST(OutlineBands, LieInsideTheRectangleAndNeverOutsideIt) {
+  struct Case {
+    PixelRect rect;
+    int width;
+    std::array<PixelRect, 4> bands;  // top, bottom, left, right
+  } cases[] = {
+      {{50, 40, 250, 140}, 3, {{{50, 40, 250, 43}, {50, 137, 250, 140}, {50, 40, 53, 140}, {247, 40, 250, 140}}}},
+      {{10, 20, 30, 40}, 1, {{{10, 20, 30, 21}, {10, 39, 30, 40}, {10, 20, 11, 40}, {29, 20, 30, 40}}}},
+      // Thinner than two bands: they overlap, still inside.
+      {{10, 20, 12, 21}, 3, {{{10, 20, 12, 21}, {10, 20, 12, 21}, {10, 20, 12, 21}, {10, 20, 12, 21}}}},
+      // An empty selection (the first step of a drag) covers nothing.
+      {{10, 20, 10, 20}, 3, {{{10, 20, 10, 20}, {10, 20, 10, 20}, {10, 20, 10, 20}, {10, 20, 10, 20}}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OutlineBands(c.rect, c.width), c.bands) << c.rect.left << "," << c.rect.top << " w" << c.width;
+  }
+}
+
 TEST(PlaceMagnifier, JumpsAtFifteenPixelsFromItsEdge) {
   const PixelRect topLeft{0, 0, 205, 201};
   const PixelRect bottomRight{1075, 823, 1280, 1024};
