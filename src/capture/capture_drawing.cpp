@@ -14,7 +14,7 @@ constexpr int kScreenStripBytes = 256 * 1024;
 }  // namespace
 
 OutlineFigure MeasureOutline(HDC dc, bool label, int widthFactor, RECT rect) {
-  const PixelRect clamped = ClampOutline({rect.left, rect.top, rect.right, rect.bottom},
+  const Rect clamped = ClampOutline({rect.left, rect.top, rect.right, rect.bottom},
                                          ::GetSystemMetrics(SM_CXFULLSCREEN));
   OutlineFigure figure;
   const auto bands = OutlineBands(clamped, widthFactor * ::GetSystemMetrics(SM_CXBORDER));

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-PixelRect SpannedRect(PixelPoint anchor, PixelPoint point) {
+Rect SpannedRect(PixelPoint anchor, PixelPoint point) {
   return {std::min(anchor.x, point.x), std::min(anchor.y, point.y), std::max(anchor.x, point.x),
           std::max(anchor.y, point.y)};
 }
 
-PixelRect ClipToScreen(const PixelRect& rect, ScreenSize screen) {
-  PixelRect clipped{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, screen.width),
+Rect ClipToScreen(const Rect& rect, ScreenSize screen) {
+  Rect clipped{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, screen.width),
                     std::min(rect.bottom, screen.height)};
   if (clipped.left >= clipped.right || clipped.top >= clipped.bottom) return {};
   return clipped;
@@ -45,7 +45,7 @@ int PictureSetResource(int resource, int percent) {
   return percent == 100 ? resource : percent * 100 + resource % 100;
 }
 
-PixelPoint BarPosition(const PixelRect& selection, ScreenSize screen, const OverlayMetrics& metrics) {
+PixelPoint BarPosition(const Rect& selection, ScreenSize screen, const OverlayMetrics& metrics) {
   const int l = selection.left;
   const int t = selection.top;
   const int r = selection.right;
@@ -76,7 +76,7 @@ std::u16string SizeLabelText(int width, int height) {
   return std::u16string(text, text + std::char_traits<char>::length(text));
 }
 
-PixelPoint SizeLabelPosition(const PixelRect& rect, int textWidth, int textHeight) {
+PixelPoint SizeLabelPosition(const Rect& rect, int textWidth, int textHeight) {
   const int l = rect.left;
   const int t = rect.top;
   const int r = rect.right;
@@ -85,11 +85,11 @@ PixelPoint SizeLabelPosition(const PixelRect& rect, int textWidth, int textHeigh
   return {std::abs(l + r - textWidth) / 2, std::abs(t + b - textHeight) / 2};
 }
 
-PixelRect ClampOutline(const PixelRect& rect, int fullScreenWidth) {
+Rect ClampOutline(const Rect& rect, int fullScreenWidth) {
   return {std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, fullScreenWidth), rect.bottom};
 }
 
-std::array<PixelRect, 4> OutlineBands(const PixelRect& rect, int width) {
+std::array<Rect, 4> OutlineBands(const Rect& rect, int width) {
   const int across = std::clamp(width, 0, std::max(rect.Height(), 0));
   const int down = std::clamp(width, 0, std::max(rect.Width(), 0));
   return {{{rect.left, rect.top, rect.right, rect.top + across},
@@ -98,7 +98,7 @@ std::array<PixelRect, 4> OutlineBands(const PixelRect& rect, int width) {
            {rect.right - down, rect.top, rect.right, rect.bottom}}};
 }
 
-MagnifierMove PlaceMagnifier(const PixelRect& window, int cursorX, ScreenSize screen, int jump) {
+MagnifierMove PlaceMagnifier(const Rect& window, int cursorX, ScreenSize screen, int jump) {
   const bool atTopLeft = window.left == 0 && window.top == 0;
   if (window.left != 0 && window.top != 0 && cursorX > window.left - jump) return {true, {0, 0}};
   if (atTopLeft && cursorX < window.right + jump) return {true, {screen.width - window.right, screen.height - window.bottom}};

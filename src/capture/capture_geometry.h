@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "controls/geometry.h"
 #include "layout/capture_layout.h"
 #include "layout/scale.h"
 
@@ -52,10 +51,10 @@ struct OverlayMetrics {
 int PictureSetResource(int resource, int percent);
 
 // The rectangle spanned by two clicks, whichever corner came first.
-PixelRect SpannedRect(PixelPoint anchor, PixelPoint point);
+Rect SpannedRect(PixelPoint anchor, PixelPoint point);
 
 // The part of a rectangle that lies on the screen; empty when none does.
-PixelRect ClipToScreen(const PixelRect& rect, ScreenSize screen);
+Rect ClipToScreen(const Rect& rect, ScreenSize screen);
 
 // A point kept on the screen's pixels (the arrow keys move the cursor by one).
 PixelPoint ClampToScreen(PixelPoint point, ScreenSize screen);
@@ -63,7 +62,7 @@ PixelPoint ClampToScreen(PixelPoint point, ScreenSize screen);
 // Top-left corner of the bar for a picked window or region: below the selection, above it
 // when there is no room below, inside at its top when it is nearly as high as the screen;
 // then kept on the screen.
-PixelPoint BarPosition(const PixelRect& selection, ScreenSize screen, const OverlayMetrics& metrics = {});
+PixelPoint BarPosition(const Rect& selection, ScreenSize screen, const OverlayMetrics& metrics = {});
 // The desktop kind's bar: at the top, centred.
 PixelPoint DesktopBarPosition(ScreenSize screen, const OverlayMetrics& metrics = {});
 
@@ -71,13 +70,13 @@ PixelPoint DesktopBarPosition(ScreenSize screen, const OverlayMetrics& metrics =
 std::u16string SizeLabelText(int width, int height);
 // Where a label of size (textWidth, textHeight) goes for a rectangle: above and left of a
 // small one (mirrored into the screen), centred in a large one.
-PixelPoint SizeLabelPosition(const PixelRect& rect, int textWidth, int textHeight);
+PixelPoint SizeLabelPosition(const Rect& rect, int textWidth, int textHeight);
 
 // The outline's rectangle: left and top at least 0, right at most the screen's client width.
-PixelRect ClampOutline(const PixelRect& rect, int fullScreenWidth);
+Rect ClampOutline(const Rect& rect, int fullScreenWidth);
 // The outline's four bands `width` pixels thick just inside the rectangle (top, bottom,
 // left, right; they share the corners), cut to the rectangle where it is thinner.
-std::array<PixelRect, 4> OutlineBands(const PixelRect& rect, int width);
+std::array<Rect, 4> OutlineBands(const Rect& rect, int width);
 
 // Where the magnifier moves for a cursor at x: from the top-left corner to the bottom-right
 // one when the cursor comes within `jump` pixels of its right edge (15 at 100 %), and back
@@ -87,12 +86,12 @@ struct MagnifierMove {
   bool moved = false;
   PixelPoint topLeft;
 };
-MagnifierMove PlaceMagnifier(const PixelRect& window, int cursorX, ScreenSize screen, int jump = 15);
+MagnifierMove PlaceMagnifier(const Rect& window, int cursorX, ScreenSize screen, int jump = 15);
 
 // The magnifier's source square around the cursor and where it lands in the drawing area,
 // both cut at the screen edges with the scale kept.
 struct MagnifiedParts {
-  PixelRect source;
-  PixelRect destination;
+  Rect source;
+  Rect destination;
 };
 MagnifiedParts MagnifierParts(int drawWidth, int drawHeight, PixelPoint cursor, ScreenSize screen, int factor);

@@ -32,8 +32,8 @@ void CCtrZoom::DrawMagnified(HDC dc) {
   CSelectObject select(memory, bitmap);
   const MagnifiedParts parts =
       MagnifierParts(size.cx, size.cy, {cursor_.x, cursor_.y}, {screenWidth_, screenHeight_}, k);
-  const PixelRect& s = parts.source;
-  const PixelRect& d = parts.destination;
+  const Rect& s = parts.source;
+  const Rect& d = parts.destination;
   ::PatBlt(memory, 0, 0, size.cx, size.cy, BLACKNESS);
   CSelectObject selectLabel(memory, label_);
   if (frozen_ != nullptr) {

@@ -138,7 +138,7 @@ void CWinCapture::OnMouseMove(POINT point) {
   if (kind_ == CaptureKind::Window) {
     // A window partly off the screen is taken with the screen's pixels only.
     const RECT hit = windows_.HitTest(point);
-    const PixelRect onScreen = ClipToScreen({hit.left, hit.top, hit.right, hit.bottom}, {width_, height_});
+    const Rect onScreen = ClipToScreen({hit.left, hit.top, hit.right, hit.bottom}, {width_, height_});
     const RECT picked{onScreen.left, onScreen.top, onScreen.right, onScreen.bottom};
     if (!::EqualRect(&picked, &selection_) || jumped) {
       selection_ = picked;
@@ -147,7 +147,7 @@ void CWinCapture::OnMouseMove(POINT point) {
     }
   } else if (kind_ == CaptureKind::Region) {
     if (dragging_) {
-      const PixelRect spanned = SpannedRect({anchor_.x, anchor_.y}, {point.x, point.y});
+      const Rect spanned = SpannedRect({anchor_.x, anchor_.y}, {point.x, point.y});
       selection_ = {spanned.left, spanned.top, spanned.right, spanned.bottom};
     }
     Invalidate();

@@ -38,6 +38,6 @@ void CWindowHelper::Build() {
 }
 
 RECT CWindowHelper::HitTest(POINT point) const {
-  const PixelRect hit = HitTestWindows(topLevel_, point.x, point.y);
+  const Rect hit = HitTestWindows(topLevel_, point.x, point.y);
   return RECT{hit.left, hit.top, hit.right, hit.bottom};
 }

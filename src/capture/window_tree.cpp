@@ -3,14 +3,14 @@
 #include <iterator>
 
 namespace {
-bool StrictlyInside(const PixelRect& inner, const PixelRect& outer) {
+bool StrictlyInside(const Rect& inner, const Rect& outer) {
   return inner.left > outer.left && inner.top > outer.top && inner.right < outer.right && inner.bottom < outer.bottom;
 }
 }  // namespace
 
 void SortChildWindows(CTypedSortableObList& list) {
   for (std::size_t i = 1; i < list.size(); ++i) {
-    const PixelRect& own = list[i]->rect;
+    const Rect& own = list[i]->rect;
     std::size_t stop = 0;  // the front, when nothing ahead is enclosed by this one
     for (std::size_t j = i; j-- > 0;) {
       if (list[j]->rect == own || StrictlyInside(list[j]->rect, own)) {
@@ -25,10 +25,10 @@ void SortChildWindows(CTypedSortableObList& list) {
   }
 }
 
-PixelRect HitTestWindows(const CTypedSortableObList& list, int x, int y) {
+Rect HitTestWindows(const CTypedSortableObList& list, int x, int y) {
   for (const auto& record : list) {
     if (!record->rect.Contains(x, y)) continue;
-    const PixelRect child = HitTestWindows(record->children, x, y);
+    const Rect child = HitTestWindows(record->children, x, y);
     if (child.Width() > 0 && child.Height() > 0) return child;
     return record->rect;
   }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "controls/geometry.h"
+#include "layout/geometry.h"
 
 // The window layout as it stood when the overlay opened: visible top-level windows in the
 // system's order, each with its visible children. Every record owns its children.
@@ -13,7 +13,7 @@ using CTypedSortableObList = std::vector<std::unique_ptr<stWINDOW_INFO>>;
 
 struct stWINDOW_INFO {
   std::uintptr_t window = 0;
-  PixelRect rect;  // screen coordinates
+  Rect rect;  // screen coordinates
   CTypedSortableObList children;
 };
 
@@ -23,4 +23,4 @@ void SortChildWindows(CTypedSortableObList& list);
 
 // The deepest window under the point, from the first record (in list order) that holds it;
 // the empty rectangle when none does.
-PixelRect HitTestWindows(const CTypedSortableObList& list, int x, int y);
+Rect HitTestWindows(const CTypedSortableObList& list, int x, int y);

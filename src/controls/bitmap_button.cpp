@@ -183,7 +183,7 @@ void CGDIBitmapBtn::DrawItem(DRAWITEMSTRUCT* item) {
   placement.pressShift = scale(placement.pressShift);
   // The shift follows the colour, so an owner giving hover the pressed colour gets it too.
   const bool pressedLook = colour == m_pressedColour;
-  PixelRect at = CaptionRect({client.left, client.top, client.right, client.bottom}, extent.cy, placement, pressedLook);
+  Rect at = CaptionRect({client.left, client.top, client.right, client.bottom}, extent.cy, placement, pressedLook);
   UINT flags = 0x8130 | m_captionAlign;  // one line, cut with an ellipsis
   if (m_captionWraps != 0) {
     // Lines broken at words, as many as the button's height takes, centred as one block.

@@ -14,11 +14,11 @@ BitmapButtonLook ChooseBitmapButtonLook(BitmapButtonVariant variant, const Bitma
   return {ButtonPicture::Normal, CaptionColour::Normal, false};
 }
 
-PixelRect CaptionRect(const PixelRect& client, int captionHeight, const CaptionPlacement& placement, bool shifted) {
+Rect CaptionRect(const Rect& client, int captionHeight, const CaptionPlacement& placement, bool shifted) {
   const int shift = shifted ? placement.pressShift : 0;
   const int side = placement.sideMargin;
   if (placement.ownRect) {
-    const PixelRect& own = placement.rect;
+    const Rect& own = placement.rect;
     return {own.left + side + shift, own.top + shift, own.right - side + shift, own.bottom + shift};
   }
   const int top = (client.bottom - client.top) / 2 - captionHeight / 2;

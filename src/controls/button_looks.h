@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/geometry.h"
+#include "layout/geometry.h"
 
 // Which of a skinned button's pictures is shown, which caption colour is used and
 // whether the parent is asked to show the button's hint (message 0x708).
@@ -31,7 +31,7 @@ BitmapButtonLook ChooseBitmapButtonLook(BitmapButtonVariant variant, const Bitma
 // caption colour equals the pressed colour (the caption then moves one pixel right and down).
 struct CaptionPlacement {
   bool ownRect = false;
-  PixelRect rect;  // the owner's caption rectangle when ownRect
+  Rect rect;  // the owner's caption rectangle when ownRect
   int offsetX = 0;
   int offsetY = 0;
   // Margins and the pressed shift in pixels: 100 % values unless the button scales them.
@@ -39,7 +39,7 @@ struct CaptionPlacement {
   int sideMargin = 5;   // inside an own rectangle, and from the client's right edge
   int pressShift = 1;
 };
-PixelRect CaptionRect(const PixelRect& client, int captionHeight, const CaptionPlacement& placement, bool shifted);
+Rect CaptionRect(const Rect& client, int captionHeight, const CaptionPlacement& placement, bool shifted);
 
 // Region button: picture and hint notification (0x708 lParam 0 = show, 1 = clear, or none).
 enum class HintNotice { None, Show, Clear };

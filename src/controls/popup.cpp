@@ -10,7 +10,7 @@
 
 namespace {
 
-Gdiplus::Rect ToGdiplus(const PixelRect& r) { return Gdiplus::Rect(r.left, r.top, r.Width(), r.Height()); }
+Gdiplus::Rect ToGdiplus(const Rect& r) { return Gdiplus::Rect(r.left, r.top, r.Width(), r.Height()); }
 
 }  // namespace
 
@@ -249,7 +249,7 @@ std::vector<bool> CMenuEx::Separators() const {
 void CMenuEx::Layout() {
   layout_ = LayoutPopupList(Separators(), scale_);
   for (size_t i = 0; i < items_.size(); ++i) {
-    const PixelRect& r = layout_.items[i];
+    const Rect& r = layout_.items[i];
     items_[i].rect = RECT{r.left, r.top, r.right, r.bottom};
   }
   if (m_hWnd != nullptr) {

@@ -3,7 +3,7 @@
 PopupListLayout LayoutPopupList(const std::vector<bool>& separators, const Scale& scale) {
   PopupListLayout layout;
   auto at = [&](int left, int top, int right, int bottom) {
-    return PixelRect{scale(left), scale(top), scale(right), scale(bottom)};
+    return Rect{scale(left), scale(top), scale(right), scale(bottom)};
   };
   int y = 6;
   for (bool separator : separators) {
@@ -31,7 +31,7 @@ HoverChange UpdatePopupHover(const PopupListLayout& layout, const std::vector<bo
   return {-1, cleared};
 }
 
-std::vector<SlicePiece> NineSlicePieces(int w, int h, const PixelRect& d, int e, int de) {
+std::vector<SlicePiece> NineSlicePieces(int w, int h, const Rect& d, int e, int de) {
   const int xs[] = {0, e, w - e, w};
   const int ys[] = {0, e, h - e, h};
   const int dxs[] = {d.left, d.left + de, d.right - de, d.right};

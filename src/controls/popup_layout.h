@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "controls/geometry.h"
+#include "layout/geometry.h"
 #include "layout/scale.h"
 
 // Vertical layout of the popup list: items 22 pixels high from y = 6, separators 4
 // pixels; the window is 116 wide and 3 pixels taller than the last item's end. These are
 // 100 % values; every edge goes through the scale.
 struct PopupListLayout {
-  std::vector<PixelRect> items;
+  std::vector<Rect> items;
   int width = 116;
   int height = 9;
 };
@@ -35,10 +35,10 @@ HoverChange UpdatePopupHover(const PopupListLayout& layout, const std::vector<bo
 // Nine-slice: where each of the nine pieces of a w x h picture goes; the corners are
 // sourceEdge pixels in the picture and destinationEdge pixels in the window (32 at 100 %).
 struct SlicePiece {
-  PixelRect source;
-  PixelRect destination;
+  Rect source;
+  Rect destination;
 };
-std::vector<SlicePiece> NineSlicePieces(int pictureWidth, int pictureHeight, const PixelRect& destination,
+std::vector<SlicePiece> NineSlicePieces(int pictureWidth, int pictureHeight, const Rect& destination,
                                         int sourceEdge = kPopupSliceEdge, int destinationEdge = kPopupSliceEdge);
 
 // Pixel walks of the popup composition over 32-bit 0xAARRGGBB pixels.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-// Client-area pixels, as the windows use them: left and top inside, right and bottom outside.
+// Pixels, as the windows and GDI use them: left and top inside, right and bottom outside.
 struct Rect {
   int left = 0;
   int top = 0;
@@ -11,12 +11,14 @@ struct Rect {
   int bottom = 0;
   constexpr int Width() const { return right - left; }
   constexpr int Height() const { return bottom - top; }
+  constexpr bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
   constexpr bool Contains(const Rect& inner) const {
     return inner.left >= left && inner.top >= top && inner.right <= right && inner.bottom <= bottom;
   }
   constexpr bool Intersects(const Rect& other) const {
     return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
   }
+  constexpr bool operator==(const Rect&) const = default;
 };
 
 struct Point {

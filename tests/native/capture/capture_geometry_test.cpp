@@ -6,9 +6,6 @@
 
 // Layout values compared and printed whole.
 static bool operator==(const Size& a, const Size& b) { return a.width == b.width && a.height == b.height; }
-static bool operator==(const Rect& a, const Rect& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 static std::ostream& operator<<(std::ostream& out, const Size& s) { return out << s.width << "x" << s.height; }
 static std::ostream& operator<<(std::ostream& out, const Rect& r) {
   return out << "{" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "}";
@@ -19,8 +16,8 @@ namespace {
 constexpr ScreenSize kScreen{1280, 1024};
 
 TEST(SpannedRect, ABackwardRegionEqualsTheForwardOne) {
-  const PixelRect forward = SpannedRect({100, 80}, {300, 180});
-  EXPECT_EQ(forward, (PixelRect{100, 80, 300, 180}));
+  const Rect forward = SpannedRect({100, 80}, {300, 180});
+  EXPECT_EQ(forward, (Rect{100, 80, 300, 180}));
   EXPECT_EQ(SpannedRect({300, 180}, {100, 80}), forward);
   EXPECT_EQ(SpannedRect({300, 80}, {100, 180}), forward);
   EXPECT_EQ(SpannedRect({100, 180}, {300, 80}), forward);
@@ -28,7 +25,7 @@ TEST(SpannedRect, ABackwardRegionEqualsTheForwardOne) {
 
 TEST(BarPosition, BelowAboveOrInsideTheSelectionAndOnTheScreen) {
   struct Case {
-    PixelRect selection;
+    Rect selection;
     PixelPoint bar;
   } cases[] = {
       {{100, 100, 300, 200}, {100, 202}},    // below
@@ -101,7 +98,7 @@ TEST(BarPosition, GapsAndBarGrowWithTheScaleTheSelectionDoesNot) {
   const OverlayMetrics m = OverlayMetrics::At(Scale(144));
   constexpr ScreenSize kLarge{1920, 1200};
   struct Case {
-    PixelRect selection;
+    Rect selection;
     PixelPoint bar;
   } cases[] = {
       {{300, 500, 500, 620}, {300, 623}},      // below, 3 pixels down
@@ -133,7 +130,7 @@ TEST(SizeLabel, TextIsOneMoreThanTheSize) {
 
 TEST(SizeLabel, AboveAndLeftOfSmallRectanglesCentredInLargeOnes) {
   struct Case {
-    PixelRect rect;
+    Rect rect;
     int tw, th;
     PixelPoint at;
   } cases[] = {
@@ -150,24 +147,24 @@ TEST(SizeLabel, AboveAndLeftOfSmallRectanglesCentredInLargeOnes) {
 }
 
 TEST(ClipToScreen, KeepsOnlyTheScreensPixels) {
-  EXPECT_EQ(ClipToScreen({-50, -20, 100, 80}, kScreen), (PixelRect{0, 0, 100, 80}));
-  EXPECT_EQ(ClipToScreen({1200, 1000, 1400, 1100}, kScreen), (PixelRect{1200, 1000, 1280, 1024}));
-  EXPECT_EQ(ClipToScreen({10, 10, 20, 20}, kScreen), (PixelRect{10, 10, 20, 20}));
-  EXPECT_EQ(ClipToScreen({-300, 10, -100, 20}, kScreen), PixelRect{});
+  EXPECT_EQ(ClipToScreen({-50, -20, 100, 80}, kScreen), (Rect{0, 0, 100, 80}));
+  EXPECT_EQ(ClipToScreen({1200, 1000, 1400, 1100}, kScreen), (Rect{1200, 1000, 1280, 1024}));
+  EXPECT_EQ(ClipToScreen({10, 10, 20, 20}, kScreen), (Rect{10, 10, 20, 20}));
+  EXPECT_EQ(ClipToScreen({-300, 10, -100, 20}, kScreen), Rect{});
   EXPECT_EQ(ClampToScreen({-1, 1024}, kScreen), (PixelPoint{0, 1023}));
   EXPECT_EQ(ClampToScreen({1280, -5}, kScreen), (PixelPoint{1279, 0}));
   EXPECT_EQ(ClampToScreen({5, 6}, kScreen), (PixelPoint{5, 6}));
 }
 
 TEST(ClampOutline, LeftTopAndRightOnlyTheBottomStays) {
-  EXPECT_EQ(ClampOutline({-3, -4, 1300, 1100}, 1280), (PixelRect{0, 0, 1280, 1100}));
+  EXPECT_EQ(ClampOutline({-3, -4, 1300, 1100}, 1280), (Rect{0, 0, 1280, 1100}));
 }
 
 TEST(OutlineBands, LieInsideTheRectangleAndNeverOutsideIt) {
   struct Case {
-    PixelRect rect;
+    Rect rect;
     int width;
-    std::array<PixelRect, 4> bands;  // top, bottom, left, right
+    std::array<Rect, 4> bands;  // top, bottom, left, right
   } cases[] = {
       {{50, 40, 250, 140}, 3, {{{50, 40, 250, 43}, {50, 137, 250, 140}, {50, 40, 53, 140}, {247, 40, 250, 140}}}},
       {{10, 20, 30, 40}, 1, {{{10, 20, 30, 21}, {10, 39, 30, 40}, {10, 20, 11, 40}, {29, 20, 30, 40}}}},
@@ -182,10 +179,10 @@ TEST(OutlineBands, LieInsideTheRectangleAndNeverOutsideIt) {
 }
 
 TEST(PlaceMagnifier, JumpsAtFifteenPixelsFromItsEdge) {
-  const PixelRect topLeft{0, 0, 205, 201};
-  const PixelRect bottomRight{1075, 823, 1280, 1024};
+  const Rect topLeft{0, 0, 205, 201};
+  const Rect bottomRight{1075, 823, 1280, 1024};
   struct Case {
-    PixelRect window;
+    Rect window;
     int x;
     bool moved;
     PixelPoint to;
@@ -210,8 +207,8 @@ TEST(PlaceMagnifier, JumpsAtFifteenPixelsFromItsEdge) {
 
 TEST(PlaceMagnifier, JumpsFartherAwayAtLargerScales) {
   // 363 x 306 at 150 %: it jumps 23 pixels before the cursor reaches it.
-  const PixelRect topLeft{0, 0, 363, 306};
-  const PixelRect bottomRight{917, 718, 1280, 1024};
+  const Rect topLeft{0, 0, 363, 306};
+  const Rect bottomRight{917, 718, 1280, 1024};
   const int jump = OverlayMetrics::At(Scale(144)).magnifierJump;
   EXPECT_FALSE(PlaceMagnifier(topLeft, 386, kScreen, jump).moved);
   EXPECT_EQ(PlaceMagnifier(topLeft, 385, kScreen, jump).topLeft, (PixelPoint{917, 718}));
@@ -222,8 +219,8 @@ TEST(PlaceMagnifier, JumpsFartherAwayAtLargerScales) {
 TEST(MagnifierParts, ClipsAtTheScreenEdgesKeepingTheScale) {
   struct Case {
     PixelPoint cursor;
-    PixelRect source;
-    PixelRect destination;
+    Rect source;
+    Rect destination;
   } cases[] = {
       {{640, 512}, {606, 481, 674, 543}, {0, 0, 200, 180}},
       {{10, 512}, {0, 481, 44, 543}, {70, 0, 200, 180}},           // black band on the left

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::unique_ptr<stWINDOW_INFO> Window(std::uintptr_t id, PixelRect rect,
+std::unique_ptr<stWINDOW_INFO> Window(std::uintptr_t id, Rect rect,
                                       std::vector<std::unique_ptr<stWINDOW_INFO>> children = {}) {
   auto record = std::make_unique<stWINDOW_INFO>();
   record->window = id;
@@ -16,7 +16,7 @@ std::unique_ptr<stWINDOW_INFO> Window(std::uintptr_t id, PixelRect rect,
   return record;
 }
 
-CTypedSortableObList List(std::initializer_list<std::pair<std::uintptr_t, PixelRect>> windows) {
+CTypedSortableObList List(std::initializer_list<std::pair<std::uintptr_t, Rect>> windows) {
   CTypedSortableObList list;
   for (const auto& [id, rect] : windows) list.push_back(Window(id, rect));
   return list;
@@ -28,8 +28,8 @@ std::vector<std::uintptr_t> Order(const CTypedSortableObList& list) {
   return ids;
 }
 
-constexpr PixelRect kGroup{120, 120, 400, 300};
-constexpr PixelRect kButton{150, 150, 250, 200};
+constexpr Rect kGroup{120, 120, 400, 300};
+constexpr Rect kButton{150, 150, 250, 200};
 
 TEST(SortChildWindows, PutsEnclosedWindowsBeforeTheirEnclosingSiblings) {
   struct Case {
@@ -61,19 +61,19 @@ TEST(HitTestWindows, FindsTheDeepestWindowOfTheFirstTopLevelThatHoldsThePoint) {
     tree.push_back(Window(2, {0, 0, 1280, 1024}));  // a window below the dialog
     EXPECT_EQ(HitTestWindows(tree, 160, 160), kButton) << groupFirst;
     EXPECT_EQ(HitTestWindows(tree, 130, 130), kGroup) << groupFirst;
-    EXPECT_EQ(HitTestWindows(tree, 450, 350), (PixelRect{100, 100, 500, 400})) << groupFirst;
-    EXPECT_EQ(HitTestWindows(tree, 20, 20), (PixelRect{0, 0, 1280, 1024})) << groupFirst;
+    EXPECT_EQ(HitTestWindows(tree, 450, 350), (Rect{100, 100, 500, 400})) << groupFirst;
+    EXPECT_EQ(HitTestWindows(tree, 20, 20), (Rect{0, 0, 1280, 1024})) << groupFirst;
     // Right and bottom edges lie outside.
     EXPECT_EQ(HitTestWindows(tree, 250, 160), kGroup) << groupFirst;
-    EXPECT_EQ(HitTestWindows(tree, 500, 150), (PixelRect{0, 0, 1280, 1024})) << groupFirst;
+    EXPECT_EQ(HitTestWindows(tree, 500, 150), (Rect{0, 0, 1280, 1024})) << groupFirst;
   }
 }
 
 TEST(HitTestWindows, TheLaterOfTwoOverlappingSiblingsWins) {
   CTypedSortableObList children = List({{1, {0, 0, 100, 100}}, {2, {50, 50, 150, 150}}});
   SortChildWindows(children);
-  EXPECT_EQ(HitTestWindows(children, 75, 75), (PixelRect{50, 50, 150, 150}));
-  EXPECT_EQ(HitTestWindows(children, 25, 25), (PixelRect{0, 0, 100, 100}));
+  EXPECT_EQ(HitTestWindows(children, 75, 75), (Rect{50, 50, 150, 150}));
+  EXPECT_EQ(HitTestWindows(children, 25, 25), (Rect{0, 0, 100, 100}));
 }
 
 TEST(HitTestWindows, GrandchildrenAndEmptyResults) {
@@ -82,9 +82,9 @@ TEST(HitTestWindows, GrandchildrenAndEmptyResults) {
   children.push_back(Window(2, {10, 10, 50, 50}, std::move(inner)));
   CTypedSortableObList tree;
   tree.push_back(Window(1, {0, 0, 100, 100}, std::move(children)));
-  EXPECT_EQ(HitTestWindows(tree, 25, 25), (PixelRect{20, 20, 30, 30}));
-  EXPECT_EQ(HitTestWindows(tree, 200, 200), PixelRect{});
-  EXPECT_EQ(HitTestWindows(CTypedSortableObList{}, 1, 1), PixelRect{});
+  EXPECT_EQ(HitTestWindows(tree, 25, 25), (Rect{20, 20, 30, 30}));
+  EXPECT_EQ(HitTestWindows(tree, 200, 200), Rect{});
+  EXPECT_EQ(HitTestWindows(CTypedSortableObList{}, 1, 1), Rect{});
 }
 
 }  // namespace

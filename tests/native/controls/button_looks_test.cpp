@@ -46,14 +46,14 @@ TEST(BitmapButtonLook, FollowsTheDrawingTable) {
 }
 
 TEST(BitmapButtonCaption, RectanglesAndPressedShift) {
-  const PixelRect client{0, 0, 64, 30};
+  const Rect client{0, 0, 64, 30};
   CaptionPlacement centred;
   // top = 30 / 2 - 15 / 2 = 15 - 7 = 8
-  EXPECT_EQ(CaptionRect(client, 15, centred, false), (PixelRect{8, 8, 59, 30}));
-  EXPECT_EQ(CaptionRect(client, 15, centred, true), (PixelRect{9, 9, 60, 31}));
+  EXPECT_EQ(CaptionRect(client, 15, centred, false), (Rect{8, 8, 59, 30}));
+  EXPECT_EQ(CaptionRect(client, 15, centred, true), (Rect{9, 9, 60, 31}));
   centred.offsetX = 3;
   centred.offsetY = -2;
-  EXPECT_EQ(CaptionRect(client, 15, centred, false), (PixelRect{11, 6, 59, 30}));
+  EXPECT_EQ(CaptionRect(client, 15, centred, false), (Rect{11, 6, 59, 30}));
   // An odd client height truncates each half separately: 31 / 2 - 15 / 2 = 15 - 7.
   EXPECT_EQ(CaptionRect({0, 0, 64, 31}, 15, {}, false).top, 8);
 
@@ -61,8 +61,8 @@ TEST(BitmapButtonCaption, RectanglesAndPressedShift) {
   own.ownRect = true;
   own.rect = {10, 4, 50, 20};
   own.offsetX = 7;  // not used with an own rectangle
-  EXPECT_EQ(CaptionRect(client, 15, own, false), (PixelRect{15, 4, 45, 20}));
-  EXPECT_EQ(CaptionRect(client, 15, own, true), (PixelRect{16, 5, 46, 21}));
+  EXPECT_EQ(CaptionRect(client, 15, own, false), (Rect{15, 4, 45, 20}));
+  EXPECT_EQ(CaptionRect(client, 15, own, true), (Rect{16, 5, 46, 21}));
 }
 
 TEST(BitmapButtonCaption, MarginsAndShiftAreTheButtonsToScale) {
@@ -71,12 +71,12 @@ TEST(BitmapButtonCaption, MarginsAndShiftAreTheButtonsToScale) {
   centred.leftMargin = 16;
   centred.sideMargin = 10;
   centred.pressShift = 2;
-  EXPECT_EQ(CaptionRect({0, 0, 128, 60}, 30, centred, false), (PixelRect{16, 15, 118, 60}));
-  EXPECT_EQ(CaptionRect({0, 0, 128, 60}, 30, centred, true), (PixelRect{18, 17, 120, 62}));
+  EXPECT_EQ(CaptionRect({0, 0, 128, 60}, 30, centred, false), (Rect{16, 15, 118, 60}));
+  EXPECT_EQ(CaptionRect({0, 0, 128, 60}, 30, centred, true), (Rect{18, 17, 120, 62}));
   CaptionPlacement own = centred;
   own.ownRect = true;
   own.rect = {20, 8, 100, 40};
-  EXPECT_EQ(CaptionRect({0, 0, 128, 60}, 30, own, false), (PixelRect{30, 8, 90, 40}));
+  EXPECT_EQ(CaptionRect({0, 0, 128, 60}, 30, own, false), (Rect{30, 8, 90, 40}));
 }
 
 TEST(RegionButtonLook, FirstMatchingRowApplies) {

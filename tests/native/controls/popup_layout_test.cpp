@@ -8,14 +8,14 @@ TEST(PopupLayout, TwelveItemsMake116By273) {
   const PopupListLayout layout = LayoutPopupList(std::vector<bool>(12, false));
   EXPECT_EQ(layout.width, 116);
   EXPECT_EQ(layout.height, 273);
-  EXPECT_EQ(layout.items.front(), (PixelRect{6, 6, 110, 28}));
-  EXPECT_EQ(layout.items.back(), (PixelRect{6, 248, 110, 270}));
+  EXPECT_EQ(layout.items.front(), (Rect{6, 6, 110, 28}));
+  EXPECT_EQ(layout.items.back(), (Rect{6, 248, 110, 270}));
 }
 
 TEST(PopupLayout, SeparatorsTakeFourPixels) {
   const PopupListLayout layout = LayoutPopupList({false, true, false});
-  EXPECT_EQ(layout.items[1], (PixelRect{32, 30, 110, 31}));
-  EXPECT_EQ(layout.items[2], (PixelRect{6, 32, 110, 54}));
+  EXPECT_EQ(layout.items[1], (Rect{32, 30, 110, 31}));
+  EXPECT_EQ(layout.items[2], (Rect{6, 32, 110, 54}));
   EXPECT_EQ(layout.height, 57);
   EXPECT_EQ(LayoutPopupList({}).height, 9);
 }
@@ -24,7 +24,7 @@ TEST(PopupLayout, EveryEdgeFollowsTheScale) {
   struct Case {
     int percent;
     int width, height;
-    PixelRect first, separator, last;
+    Rect first, separator, last;
   };
   // Items at 6 + 22 i, a separator after the first; edges rounded one by one.
   const Case cases[] = {
@@ -41,7 +41,7 @@ TEST(PopupLayout, EveryEdgeFollowsTheScale) {
     EXPECT_EQ(layout.items[1], c.separator) << c.percent;
     EXPECT_EQ(layout.items[2], c.last) << c.percent;
     // The hover test works in the scaled pixels: the middle of the last item hits it.
-    const PixelRect& last = c.last;
+    const Rect& last = c.last;
     EXPECT_EQ(UpdatePopupHover(layout, separators, -1, (last.left + last.right) / 2, last.bottom - 1).hover, 2)
         << c.percent;
     EXPECT_EQ(UpdatePopupHover(layout, separators, -1, (last.left + last.right) / 2, last.bottom).hover, -1)
@@ -75,26 +75,26 @@ TEST(PopupLayout, HoverMovesOnlyWhenThePointerLeavesTheItem) {
 TEST(NineSlice, CornersKeepTheirSizeAndEdgesStretch) {
   const std::vector<SlicePiece> pieces = NineSlicePieces(100, 80, {0, 0, 116, 273});
   ASSERT_EQ(pieces.size(), 9u);
-  EXPECT_EQ(pieces[0].source, (PixelRect{0, 0, 32, 32}));
-  EXPECT_EQ(pieces[0].destination, (PixelRect{0, 0, 32, 32}));
-  EXPECT_EQ(pieces[4].source, (PixelRect{32, 32, 68, 48}));
-  EXPECT_EQ(pieces[4].destination, (PixelRect{32, 32, 84, 241}));
-  EXPECT_EQ(pieces[8].source, (PixelRect{68, 48, 100, 80}));
-  EXPECT_EQ(pieces[8].destination, (PixelRect{84, 241, 116, 273}));
+  EXPECT_EQ(pieces[0].source, (Rect{0, 0, 32, 32}));
+  EXPECT_EQ(pieces[0].destination, (Rect{0, 0, 32, 32}));
+  EXPECT_EQ(pieces[4].source, (Rect{32, 32, 68, 48}));
+  EXPECT_EQ(pieces[4].destination, (Rect{32, 32, 84, 241}));
+  EXPECT_EQ(pieces[8].source, (Rect{68, 48, 100, 80}));
+  EXPECT_EQ(pieces[8].destination, (Rect{84, 241, 116, 273}));
 }
 
 TEST(NineSlice, CornersOfAScaledPictureGoToScaledCorners) {
   // The 96-pixel picture drawn at 150 % (144 pixels, corners of 48) in a 174 x 410 window.
   const std::vector<SlicePiece> pieces = NineSlicePieces(144, 144, {0, 0, 174, 410}, 48, 48);
   ASSERT_EQ(pieces.size(), 9u);
-  EXPECT_EQ(pieces[0].source, (PixelRect{0, 0, 48, 48}));
-  EXPECT_EQ(pieces[0].destination, (PixelRect{0, 0, 48, 48}));
-  EXPECT_EQ(pieces[4].source, (PixelRect{48, 48, 96, 96}));
-  EXPECT_EQ(pieces[4].destination, (PixelRect{48, 48, 126, 362}));
-  EXPECT_EQ(pieces[8].destination, (PixelRect{126, 362, 174, 410}));
+  EXPECT_EQ(pieces[0].source, (Rect{0, 0, 48, 48}));
+  EXPECT_EQ(pieces[0].destination, (Rect{0, 0, 48, 48}));
+  EXPECT_EQ(pieces[4].source, (Rect{48, 48, 96, 96}));
+  EXPECT_EQ(pieces[4].destination, (Rect{48, 48, 126, 362}));
+  EXPECT_EQ(pieces[8].destination, (Rect{126, 362, 174, 410}));
   // A picture of another set keeps its own corners but lands on the window's.
-  EXPECT_EQ(NineSlicePieces(192, 192, {0, 0, 174, 410}, 64, 48)[8].source, (PixelRect{128, 128, 192, 192}));
-  EXPECT_EQ(NineSlicePieces(192, 192, {0, 0, 174, 410}, 64, 48)[8].destination, (PixelRect{126, 362, 174, 410}));
+  EXPECT_EQ(NineSlicePieces(192, 192, {0, 0, 174, 410}, 64, 48)[8].source, (Rect{128, 128, 192, 192}));
+  EXPECT_EQ(NineSlicePieces(192, 192, {0, 0, 174, 410}, 64, 48)[8].destination, (Rect{126, 362, 174, 410}));
 }
 
 TEST(PopupPixels, MagentaBecomesTransparentAndBlackStaysVisible) {

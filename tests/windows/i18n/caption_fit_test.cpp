@@ -153,7 +153,7 @@ class Measurer {
       // The button scales its margins with the rest of its layout.
       placement.leftMargin = scale(placement.leftMargin);
       placement.sideMargin = scale(placement.sideMargin);
-      const PixelRect at = CaptionRect({0, 0, clientWidth, clientHeight}, extent.cy, placement, false);
+      const Rect at = CaptionRect({0, 0, clientWidth, clientHeight}, extent.cy, placement, false);
       // The caption is drawn into the button's own picture: what lies outside it is cut off.
       box = RECT{std::max(at.left, 0), std::max(at.top, 0), std::min<LONG>(at.right, clientWidth),
                  std::min<LONG>(placement.ownRect ? at.bottom : clientHeight, clientHeight)};
