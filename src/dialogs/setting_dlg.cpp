@@ -34,7 +34,8 @@ LRESULT CALLBACK SwallowEnterAndSpace(int code, WPARAM wParam, LPARAM lParam) {
     const bool key = msg->message == WM_KEYDOWN || msg->message == WM_KEYUP || msg->message == WM_CHAR;
     const bool swallowed = msg->wParam == VK_RETURN || msg->wParam == VK_SPACE;
     wchar_t targetClass[8] = {};
-    const bool button = ::GetClassNameW(msg->hwnd, targetClass, 8) > 0 && ::lstrcmpiW(targetClass, L"Button") == 0;
+    const bool button = msg->hwnd == ::GetFocus() && ::GetClassNameW(msg->hwnd, targetClass, 8) > 0 &&
+                        ::lstrcmpiW(targetClass, L"Button") == 0;
     if (key && swallowed && !button && (msg->hwnd == g_keyFilterDialog || ::IsChild(g_keyFilterDialog, msg->hwnd)))
       return 1;
   }

@@ -14,6 +14,7 @@
 #include "dialogs/dlg_macro_set.h"
 #include "dialogs/dlg_single_combo.h"
 #include "dialogs/setting_dlg.h"
+#include "framework/focus_ring.h"
 #include "i18n/text_table.h"
 #include "macros/macro_record.h"
 #include "macros/macro_store.h"
@@ -206,6 +207,34 @@ TEST_F(SettingDialog, EnterAndSpaceNeitherEndTheDialogNorPressAButton) {
         Click(d, CSettingDlg::kOk);
       },
   });
+  EXPECT_EQ(run.result, IDOK);
+  EXPECT_EQ(run.stepsRun, 2u);
+  EXPECT_EQ(dialog.m_result.code, 0x00060100u);
+}
+
+// With the keyboard alone: the combination typed, then Enter on the focused OK button presses
+// it, and the Enter the hook reports meanwhile is no part of the combination.
+TEST_F(SettingDialog, EnterOnTheFocusedOkButtonPressesIt) {
+  CSettingDlg dialog(&test::SharedHost());
+  dialog.m_result.keyIndex = kKeyA;
+  const DialogRun run = RunDialog(dialog, {
+      [](CSettingDlg& d) {
+        Report(d, 0xA2, 0x00);
+        Report(d, 'C', 0x00);
+        Report(d, 'C', 0x80);
+        Report(d, 0xA2, 0x80);
+      },
+      [](CSettingDlg& d) {
+        // The focus went there with Tab: the keyboard is in use.
+        ShowFocusRings(true);
+        HWND ok = d.Button(CSettingDlg::kOk).m_hWnd;
+        ::SetFocus(ok);
+        Report(d, VK_RETURN, 0x00);
+        PostKey(ok, VK_RETURN);
+      },
+      [](CSettingDlg& d) { Click(d, CSettingDlg::kClose); },
+  });
+  ShowFocusRings(false);
   EXPECT_EQ(run.result, IDOK);
   EXPECT_EQ(run.stepsRun, 2u);
   EXPECT_EQ(dialog.m_result.code, 0x00060100u);
