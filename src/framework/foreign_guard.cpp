@@ -86,6 +86,16 @@ LRESULT CALLBACK DropPostedRequests(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION && wParam == PM_REMOVE && lParam != 0) {
     auto* queued = reinterpret_cast<MSG*>(lParam);
     const UINT message = queued->message;
+    // The system's own WM_PAINT carries nothing; a control takes a device context from a
+    // posted copy's wParam and draws with it. Device contexts are never posted.
+    if (message == WM_PAINT && OfThisProcess(queued->hwnd)) {
+      queued->wParam = 0;
+      queued->lParam = 0;
+    }
+    if ((message == WM_PRINT || message == WM_PRINTCLIENT || message == WM_ERASEBKGND || message == WM_NCPAINT) &&
+        OfThisProcess(queued->hwnd)) {
+      queued->message = WM_NULL;
+    }
     if (ReportsControlUse(message, queued->wParam, queued->lParam, TakesMenuCommands(queued->hwnd)) || MayChangeAControl(message)) {
       if (OfThisProcess(queued->hwnd)) {
         const bool change = MayChangeAControl(message) && ChangesControl(FamilyOf(queued->hwnd), message);
@@ -102,6 +112,9 @@ LRESULT CALLBACK DropPostedRequests(int code, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 bool IsForeignControlRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Only the window's own queue makes WM_PAINT: sent from elsewhere it brings a device
+  // context of another program's choosing.
+  if (message == WM_PAINT) return SentByAnotherThread();
   if (!ReportsControlUse(message, wParam, lParam, TakesMenuCommands(window)) &&
       !(MayChangeAControl(message) && ChangesControl(FamilyOf(window), message))) {
     return false;

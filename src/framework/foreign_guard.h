@@ -12,6 +12,6 @@
 // Installs the guard on the calling thread (once; later calls do nothing).
 void GuardThisThread();
 
-// True when the message is a change or a use report that did not come from this thread.
-// For a message the window procedure is handling now.
+// True when the message is a change, a use report or a WM_PAINT that did not come from this
+// thread. For a message the window procedure is handling now.
 bool IsForeignControlRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

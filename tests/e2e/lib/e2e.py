@@ -157,6 +157,20 @@ def settle(title=TITLE):
     probe("sync", title, 30000)
 
 
+# The message box's OK button (its centre, in the box at 100 %): pressed with the mouse, as a
+# user answers. A command posted from another program is not an answer the program takes.
+BOX_OK = (273, 143)
+
+
+def press_box_ok(title="Info Box"):
+    box = window(title)
+    check(box is not None, "no message box to answer")
+    settle(title)
+    xdo("mousemove", box[1] + BOX_OK[0], box[2] + BOX_OK[1])
+    time.sleep(0.15)
+    xdo("click", 1)
+
+
 def ready(title, timeout=20):
     """Waits until a window of that title is on the display, in front and past its set-up:
     what is typed then reaches it."""

@@ -172,7 +172,10 @@ def late_key(point, key):
 def answer_box(ok):
     check(wait(lambda: window("Info Box") is not None, 15), "no message box")
     e2e.settle("Info Box")
-    probe("post", "Info Box", *(("0x111", "1") if ok else ("0x10",)))
+    if ok:
+        e2e.press_box_ok()
+    else:
+        probe("post", "Info Box", "0x10")
     check(wait(lambda: window("Info Box") is None, 5), "the message box stays")
     e2e.settle()
 

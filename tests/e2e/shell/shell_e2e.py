@@ -333,7 +333,7 @@ def case_restore_profile(work):
         program.show()
         open_support(program, SUPPORT_RESTORE, "Info Box")
         check(wait(lambda: window("Info Box") is not None, 30), "no restore question")
-        probe("post", "Info Box", "0x111", "1")
+        e2e.press_box_ok()
         check(wait(lambda: window("Info Box") is None or window("ProgressDlg.") is not None, 15),
               "the restore question stays after OK")
         if failing:
