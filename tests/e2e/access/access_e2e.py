@@ -283,8 +283,8 @@ def main_window_faults(report, origin):
     if len(keys) < 100:
         faults.append("only %d keys on the keyboard picture" % len(keys))
     faults += ["a key without a name: %r" % el for el in keys if "n" not in el.flags]
-    if not any(el.name == "A" and el.action for el in keys):
-        faults.append("no key A with a default action")
+    if not any(el.name == "A" for el in keys):
+        faults.append("no key A")
     apply_button = report.at((origin[0] + PAGE[0] + e.APPLY[0], origin[1] + PAGE[1] + e.APPLY[1]))
     if apply_button is None or apply_button.role != "push button" or "n" not in apply_button.flags:
         faults.append("Apply reads as %r" % apply_button)

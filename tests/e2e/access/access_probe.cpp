@@ -11,7 +11,8 @@
 //   el DEPTH ROLE STATE X,Y,W,H FLAGS NAME DEFAULT-ACTION VALUE
 // FLAGS: i takes input, n named (non-empty name of valid text), v visible, f focused; texts
 // are written as UTF-8 with tabs, control characters and unpaired surrogates escaped as
-// \uXXXX. Then the figure a test asserts on:
+// \uXXXX (the default action only where it decides whether the element takes input, the
+// value only of push buttons and sliders). Then the figure a test asserts on:
 //   window TITLE: named input elements N / input elements M
 // followed by a line for every visible input element that is nameless, has an invalid name
 // or reports the role "client". "unread HRESULT" lines tell of elements an object listed but
@@ -183,15 +184,19 @@ class Walker {
     BSTR text = nullptr;
     if (acc->get_accName(id, &text) == S_OK && text != nullptr) e.hasName = true;
     e.name = Take(text);
-    text = nullptr;
-    if (acc->get_accDefaultAction(id, &text) == S_OK) e.action = Take(text);
-    else SysFreeString(text);
-    text = nullptr;
-    if (acc->get_accValue(id, &text) == S_OK) e.value = Take(text);
-    else SysFreeString(text);
     if (FAILED(acc->accLocation(&e.x, &e.y, &e.w, &e.h, id))) e.x = e.y = e.w = e.h = 0;
     e.visible = parentVisible && !(e.state & STATE_SYSTEM_INVISIBLE);
     e.input = TakesInput(e);
+    // Every question is a round trip to the program: the default action is asked only where
+    // it decides whether the element takes input, the value only of the keys and sliders.
+    text = nullptr;
+    if (!e.input && acc->get_accDefaultAction(id, &text) == S_OK) e.action = Take(text);
+    else SysFreeString(text);
+    e.input = e.input || !e.action.empty();
+    text = nullptr;
+    if ((e.role == ROLE_SYSTEM_PUSHBUTTON || e.role == ROLE_SYSTEM_SLIDER) && acc->get_accValue(id, &text) == S_OK)
+      e.value = Take(text);
+    else SysFreeString(text);
     return true;
   }
 
