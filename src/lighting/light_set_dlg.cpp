@@ -113,6 +113,12 @@ bool CLightSetDlg::OnInitDialog() {
     ::MoveWindow(edit, place.left, place.top, place.Width(), place.Height(), FALSE);
     ::SendMessageW(edit, EM_LIMITTEXT, 3, 0);
   }
+  // Tab follows the page as it reads: the swatches, then each slider with its value field
+  // (the fields come from the dialog template, before every control made here).
+  for (std::size_t i = 0; i < kColourSliders.size(); ++i) {
+    ::SetWindowPos(::GetDlgItem(m_hWnd, kColourSliders[i].editId), Slider(static_cast<int>(i)).m_hWnd, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
 
   for (int mode = 0; mode < kModeCount; ++mode) {
     const Rect r = scale(kLightingModeButtons[static_cast<size_t>(mode)].rect);
