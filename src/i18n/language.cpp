@@ -5,6 +5,7 @@
 #include "i18n/string_ids.h"
 #include "i18n/text_platform.h"
 #include "i18n/text_table.h"
+#include "i18n/wide_text.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ constexpr std::array<LanguageRow, kLanguageCount> kLanguages = {{
 }};
 
 int g_languageIndex = 0;
-
-std::u16string Widen(std::string_view text) { return std::u16string(text.begin(), text.end()); }
 
 }  // namespace
 
@@ -58,7 +57,7 @@ bool LoadLanguageFile(std::u16string_view path) {
   if (!document.ParseDocument()) return false;
   std::array<std::u16string, kStringIdCount> texts;
   for (std::size_t i = 0; i < kStringIdCount; ++i)
-    texts[i] = LookUpText(document, Widen(StringIdName(static_cast<StringId>(i))));
+    texts[i] = LookUpText(document, AsciiToU16String(StringIdName(static_cast<StringId>(i))));
   for (std::size_t i = 0; i < kStringIdCount; ++i) SetText(static_cast<StringId>(i), std::move(texts[i]));
   return true;
 }
@@ -134,7 +133,7 @@ std::u16string ReadStoredLanguageText(std::u16string_view programFolder, StringI
     CXmlReader document;
     uint32_t flags = 0;
     if (!document.LoadFile(LanguageFilePath(programFolder, index), flags) || !document.ParseDocument()) continue;
-    text = LookUpText(document, Widen(StringIdName(id)));
+    text = LookUpText(document, AsciiToU16String(StringIdName(id)));
     break;
   }
   if (text.empty()) text = EnglishFallbackText(id);

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "i18n/text_platform.h"
+#include "i18n/wide_text.h"
 
 namespace {
 
@@ -35,14 +36,8 @@ std::string NativePath(std::u16string_view path) {
   return out;
 }
 
-std::u16string Widen(std::string_view text) {
-  std::u16string out;
-  for (unsigned char c : text) out.push_back(c);
-  return out;
-}
-
 std::u16string ErrorText(int error) {
-  std::u16string text = Widen(std::strerror(error));
+  std::u16string text = AsciiToU16String(std::strerror(error));
   return text.substr(0, 100);
 }
 

@@ -12,6 +12,20 @@ inline std::wstring ToWideString(std::u16string_view text) { return std::wstring
 // A UTF-16 copy of a wchar_t text, as a Win32 call gave it.
 inline std::u16string ToU16String(std::wstring_view text) { return std::u16string(text.begin(), text.end()); }
 
+// Texts the program spells in plain ASCII (identifiers, file names), one unit a byte.
+inline std::u16string AsciiToU16String(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) out.push_back(c);
+  return out;
+}
+inline std::wstring AsciiToWideString(std::string_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (unsigned char c : text) out.push_back(c);
+  return out;
+}
+
 #ifdef _WIN32
 // The text's own characters seen as wchar_t (the same 16-bit units on Windows), no copy:
 // valid while the text lives unchanged.

@@ -26,7 +26,6 @@ constexpr StringId kModeTips[CLightSetDlg::kModeCount] = {
 
 RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
-std::wstring Widen(const char* ascii) { return std::wstring(ascii, ascii + std::strlen(ascii)); }
 
 uint32_t& ComponentField(SettingsRecord& settings, int component) {
   return component == 0 ? settings.red : component == 1 ? settings.green : settings.blue;
@@ -92,7 +91,7 @@ bool CLightSetDlg::OnInitDialog() {
   // The folder ends in a backslash and another one is put before the name; the system
   // takes the doubled separator as one.
   // The thumb is drawn for the picture sets only; between two the larger one serves.
-  const std::wstring thumb = folder + L"\\" + Widen(SkinPathForPercent(kSliderThumbFile, SkinSetPercent(scale)).c_str());
+  const std::wstring thumb = folder + L"\\" + AsciiToWideString(SkinPathForPercent(kSliderThumbFile, SkinSetPercent(scale)));
   for (int i = 0; i < 3; ++i) {
     const ColourSliderLayout& layout = kColourSliders[static_cast<size_t>(i)];
     const Rect track = scale(layout.track);
