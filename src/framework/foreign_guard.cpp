@@ -5,14 +5,12 @@
 
 #include "framework/control_requests.h"
 #include "framework/own_messages.h"
-#include "framework/wnd.h"
 
 namespace {
 
-bool TakesMenuCommands(HWND window) {
-  const CWnd* object = CWnd::FromHandle(window);
-  return object != nullptr && object->TakesMenuCommands();
-}
+MenuWindowTest g_takesMenuCommands = nullptr;
+
+bool TakesMenuCommands(HWND window) { return g_takesMenuCommands != nullptr && g_takesMenuCommands(window); }
 
 ControlFamily FamilyOf(HWND window) {
   wchar_t name[64] = {};
@@ -62,7 +60,7 @@ GuardedControls& Guarded() {
 LRESULT CALLBACK GuardProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const WNDPROC previous = Guarded().Previous(window);
   if (previous == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
-  if (IsForeignControlRequest(window, message, wParam, lParam)) return 0;
+  if (IsForeignControlRequest(window, message, wParam, lParam, false)) return 0;
   const LRESULT result = ::CallWindowProcW(previous, window, message, wParam, lParam);
   if (message == WM_NCDESTROY) Guarded().Remove(window);
   return result;
@@ -111,18 +109,19 @@ LRESULT CALLBACK DropPostedRequests(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-bool IsForeignControlRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+bool IsForeignControlRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool takesMenuCommands) {
   // Only the window's own queue makes WM_PAINT: sent from elsewhere it brings a device
   // context of another program's choosing.
   if (message == WM_PAINT) return SentByAnotherThread();
-  if (!ReportsControlUse(message, wParam, lParam, TakesMenuCommands(window)) &&
+  if (!ReportsControlUse(message, wParam, lParam, takesMenuCommands) &&
       !(MayChangeAControl(message) && ChangesControl(FamilyOf(window), message))) {
     return false;
   }
   return SentByAnotherThread();
 }
 
-void GuardThisThread() {
+void GuardThisThread(MenuWindowTest takesMenuCommands) {
+  g_takesMenuCommands = takesMenuCommands;
   thread_local const bool installed = [] {
     ::SetWindowsHookExW(WH_GETMESSAGE, &DropPostedRequests, nullptr, ::GetCurrentThreadId());
     ::SetWindowsHookExW(WH_CBT, &GuardNewControls, nullptr, ::GetCurrentThreadId());

@@ -9,9 +9,12 @@
 // dropped, and a posted one never leaves the queue. Every system control a guarded thread
 // creates is guarded from its first message, whether the framework knows it or not.
 
+// Tells whether a window has a menu of its own, whose commands (lParam 0) anybody may post.
+using MenuWindowTest = bool (*)(HWND window);
+
 // Installs the guard on the calling thread (once; later calls do nothing).
-void GuardThisThread();
+void GuardThisThread(MenuWindowTest takesMenuCommands);
 
 // True when the message is a change, a use report or a WM_PAINT that did not come from this
 // thread. For a message the window procedure is handling now.
-bool IsForeignControlRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+bool IsForeignControlRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool takesMenuCommands);

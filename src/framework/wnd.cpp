@@ -76,7 +76,10 @@ void WatchQueueOfThisThread() {
   thread_local HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, &DropPostedSystemMessages, nullptr,
                                                 ::GetCurrentThreadId());
   (void)hook;
-  GuardThisThread();
+  GuardThisThread([](HWND window) {
+    const CWnd* object = CWnd::FromHandle(window);
+    return object != nullptr && object->TakesMenuCommands();
+  });
 }
 
 // Owner-draw and colour requests name the control they concern; only a child of the
@@ -290,7 +293,7 @@ LRESULT CALLBACK CWnd::FrameworkProc(HWND window, UINT message, WPARAM wParam, L
   // action they asked for) and the focus news they follow.
   if (LRESULT answer = 0; AnswerAccessibilityMessage(window, message, wParam, lParam, answer)) return answer;
   // A control is changed, and its use reported, only by this thread.
-  if (IsForeignControlRequest(window, message, wParam, lParam)) return 0;
+  if (IsForeignControlRequest(window, message, wParam, lParam, object->TakesMenuCommands())) return 0;
   if (message == WM_TIMER) {
     // Only a running timer ticks: another program can post any WM_TIMER.
     const auto timer = object->timers_.find(static_cast<UINT_PTR>(wParam));
