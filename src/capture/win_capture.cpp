@@ -226,7 +226,8 @@ bool CWinCapture::OnKeyDown(WPARAM key) {
 LRESULT CWinCapture::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND:
-      KeepOnTop();
+      // Painting does not move the window (a z-order change costs more than the paint); every
+      // pointer move puts the overlay back on top.
       Paint(reinterpret_cast<HDC>(wParam));
       return 1;
     case WM_PAINT: {
