@@ -10,6 +10,7 @@ using std::max;
 using std::min;
 #include <gdiplus.h>
 
+#include "i18n/wide_text.h"
 #include "layout/dialog_layout.h"
 #include "layout/key_setting_layout.h"
 #include "layout/keyboard_page_layout.h"
@@ -21,8 +22,6 @@ using std::min;
 #include "resource_reading.h"
 
 namespace {
-
-std::wstring Wide(const char* text) { return std::wstring(text, text + strlen(text)); }
 
 TEST(SkinFiles, LoadFromTheSkinsFolderAtTheirWindowsSize) {
   struct Case {
@@ -37,8 +36,8 @@ TEST(SkinFiles, LoadFromTheSkinsFolderAtTheirWindowsSize) {
   // Tests run in the programs' folder, so the programs' relative names apply.
   for (const Case& c : cases) {
     for (const char* file : {c.files.normal, c.files.down, c.files.over}) {
-      BitmapFacts facts = Facts(static_cast<HBITMAP>(
-          LoadImageW(nullptr, Wide(file).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+      BitmapFacts facts = Facts(static_cast<HBITMAP>(LoadImageW(nullptr, AsciiToWideString(file).c_str(), IMAGE_BITMAP,
+                                                                0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
       ASSERT_TRUE(facts.loaded) << file;
       EXPECT_EQ(facts.width, c.size.width) << file;
       EXPECT_EQ(facts.height, c.size.height) << file;
@@ -126,8 +125,8 @@ TEST(IconResources, LoadAtTrayAndWindowSizes) {
 
 // The keyboard page cuts its outline where its picture holds the key colour exactly.
 TEST(SkinFiles, KeyboardPageCornersHoldTheKeyColourAfterLoading) {
-  HBITMAP bitmap = static_cast<HBITMAP>(LoadImageW(nullptr, Wide(kKeyboardPageSkins.normal).c_str(), IMAGE_BITMAP, 0,
-                                                   0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  HBITMAP bitmap = static_cast<HBITMAP>(LoadImageW(nullptr, AsciiToWideString(kKeyboardPageSkins.normal).c_str(),
+                                                   IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
   ASSERT_NE(bitmap, nullptr);
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, bitmap);
@@ -163,12 +162,12 @@ TEST_F(GdiplusPictures, PngSkinsLoadAtTheirSizes) {
     cases.push_back({row.selected, kListRowPictureSize});
   }
   for (const Case& c : cases) {
-    Gdiplus::Bitmap picture(Wide(c.file).c_str());
+    Gdiplus::Bitmap picture(AsciiToWideString(c.file).c_str());
     ASSERT_EQ(picture.GetLastStatus(), Gdiplus::Ok) << c.file;
     EXPECT_EQ(static_cast<int>(picture.GetWidth()), c.size.width) << c.file;
     EXPECT_EQ(static_cast<int>(picture.GetHeight()), c.size.height) << c.file;
   }
-  Gdiplus::Bitmap thumb(Wide(kSliderThumbFile).c_str());
+  Gdiplus::Bitmap thumb(AsciiToWideString(kSliderThumbFile).c_str());
   Gdiplus::Color corner;
   ASSERT_EQ(thumb.GetPixel(0, 0, &corner), Gdiplus::Ok);
   EXPECT_EQ(corner.GetValue(), 0xFFE4007Fu);
