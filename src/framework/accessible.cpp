@@ -486,6 +486,8 @@ void RaiseAccessibleEvent(DWORD event, HWND window, long child) {
   ::NotifyWinEvent(event, window, OBJID_CLIENT, child);
 }
 
+CAccessibleSource::CAccessibleSource() { CWnd::SetMessagePreview(&AnswerAccessibilityMessage); }
+
 bool AnswerAccessibilityMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   WatchKeyboardUse();
   if (message == WM_GETOBJECT) {

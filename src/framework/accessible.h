@@ -54,7 +54,7 @@ struct AccessibleInfo {
 
 class CAccessibleSource {
  public:
-  CAccessibleSource() = default;
+  CAccessibleSource();
   CAccessibleSource(const CAccessibleSource&) = delete;
   CAccessibleSource& operator=(const CAccessibleSource&) = delete;
 
@@ -106,7 +106,8 @@ void RaiseAccessibleFocus(HWND window, long child = CHILDID_SELF);
 // _SELECTION.
 void RaiseAccessibleEvent(DWORD event, HWND window, long child = CHILDID_SELF);
 
-// The framework's window procedure hands every message here first: WM_GETOBJECT of a source
+// The framework's window procedure hands every message here first, once a source exists:
+// WM_GETOBJECT of a source
 // is answered, a default action asked for by a reader runs, and a focus change is told.
 // True when the message was answered (result holds the answer).
 bool AnswerAccessibilityMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

@@ -1,13 +1,15 @@
 #include "framework/wnd.h"
 
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
-#include "framework/accessible.h"
 #include "framework/foreign_guard.h"
 #include "framework/own_messages.h"
 
 namespace {
+
+std::atomic<CWnd::MessagePreview> g_messagePreview{nullptr};
 
 // The object of each window lives in this process only. Window properties, user data and
 // extra bytes can all be written by other programs, and an object pointer planted there
@@ -98,6 +100,8 @@ CWnd::~CWnd() {
     ::DestroyWindow(window);
   }
 }
+
+void CWnd::SetMessagePreview(MessagePreview preview) { g_messagePreview.store(preview); }
 
 CWnd* CWnd::FromHandle(HWND window) {
   if (window == nullptr) return nullptr;
@@ -291,7 +295,9 @@ LRESULT CALLBACK CWnd::FrameworkProc(HWND window, UINT message, WPARAM wParam, L
   if (message == EM_SETHANDLE || message == EM_SETWORDBREAKPROC) return 0;
   // Screen readers' requests (the object of a window that describes itself, the default
   // action they asked for) and the focus news they follow.
-  if (LRESULT answer = 0; AnswerAccessibilityMessage(window, message, wParam, lParam, answer)) return answer;
+  if (const MessagePreview preview = g_messagePreview.load(); preview != nullptr) {
+    if (LRESULT answer = 0; preview(window, message, wParam, lParam, answer)) return answer;
+  }
   // A control is changed, and its use reported, only by this thread.
   if (IsForeignControlRequest(window, message, wParam, lParam, object->TakesMenuCommands())) return 0;
   if (message == WM_TIMER) {

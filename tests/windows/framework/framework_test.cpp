@@ -244,7 +244,8 @@ void CALLBACK SendCommand(HWND, UINT, UINT_PTR id, DWORD) {
   HWND dialog = ::FindWindowW(nullptr, L"Framework dialog");
   if (dialog == nullptr) return;
   ::KillTimer(nullptr, id);
-  ::PostMessageW(dialog, WM_COMMAND, g_command, 0);
+  // From the dialog's own thread: a command posted or sent from elsewhere is not taken.
+  ::SendMessageW(dialog, WM_COMMAND, g_command, 0);
 }
 
 TEST(Dialog, ModalRunsFromItsTemplateAndEndsWithTheResult) {
@@ -271,6 +272,62 @@ TEST(Dialog, ModelessEndsByDestroyingItself) {
   dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
   EXPECT_FALSE(::IsWindow(handle));
   EXPECT_EQ(dialog.m_hWnd, nullptr);
+}
+
+// Sends from a thread of its own while this one keeps its messages flowing; the answer.
+LRESULT SendFromAnotherThread(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+  struct Job {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD_PTR answer = 0;
+  } job{window, message, wParam, lParam};
+  HANDLE thread = ::CreateThread(
+      nullptr, 0,
+      [](void* argument) -> DWORD {
+        auto* j = static_cast<Job*>(argument);
+        ::SendMessageTimeoutW(j->window, j->message, j->wParam, j->lParam, SMTO_NORMAL, 5000, &j->answer);
+        return 0;
+      },
+      &job, 0, nullptr);
+  while (::MsgWaitForMultipleObjects(1, &thread, FALSE, 5000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) test::Pump();
+  ::CloseHandle(thread);
+  return static_cast<LRESULT>(job.answer);
+}
+
+// Another program can send or post a control any request and a dialog any command; only
+// this thread's own change or command counts, and questions are still answered.
+TEST(ForeignRequests, ControlsChangeAndDialogsAnswerOnlyForTheirOwnThread) {
+  HWND list = ::CreateWindowExW(0, L"ListBox", L"", WS_CHILD, 0, 0, 100, 100, test::SharedHost().m_hWnd, nullptr,
+                                ::GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(list, nullptr);
+  ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"one"));
+  ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"two"));
+  SendFromAnotherThread(list, LB_RESETCONTENT);
+  SendFromAnotherThread(list, LB_SETCURSEL, 1);
+  EXPECT_EQ(SendFromAnotherThread(list, LB_GETCOUNT), 2);  // a question is answered
+  ::PostMessageW(list, LB_DELETESTRING, 0, 0);
+  ::PostMessageW(list, WM_SETTEXT, 0, 0);
+  test::Pump();
+  EXPECT_EQ(::SendMessageW(list, LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(::SendMessageW(list, LB_GETCURSEL, 0, 0), LB_ERR);
+  ::SendMessageW(list, LB_RESETCONTENT, 0, 0);  // its own thread's change is made
+  EXPECT_EQ(::SendMessageW(list, LB_GETCOUNT, 0, 0), 0);
+  ::DestroyWindow(list);
+
+  TestDialog dialog(&test::SharedHost());
+  ASSERT_TRUE(dialog.Create());
+  HWND handle = dialog.m_hWnd;
+  ::PostMessageW(handle, WM_COMMAND, IDOK, 0);
+  test::Pump();
+  SendFromAnotherThread(handle, WM_COMMAND, IDOK);
+  SendFromAnotherThread(handle, WM_COMMAND, 500);
+  EXPECT_FALSE(dialog.onOk);
+  EXPECT_TRUE(::IsWindow(handle));
+  dialog.SendMessage(WM_COMMAND, IDOK);
+  EXPECT_TRUE(dialog.onOk);
+  if (::IsWindow(handle)) dialog.DestroyWindow();
 }
 
 class CountingMenu : public CMenu {
