@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "framework/focus_ring.h"
-#include "framework/menu_access.h"
 #include "framework/own_messages.h"
 #include "framework/wnd.h"
 #include "i18n/text_table.h"
@@ -486,7 +485,7 @@ void RaiseAccessibleEvent(DWORD event, HWND window, long child) {
   ::NotifyWinEvent(event, window, OBJID_CLIENT, child);
 }
 
-CAccessibleSource::CAccessibleSource() { CWnd::SetMessagePreview(&AnswerAccessibilityMessage); }
+CAccessibleSource::CAccessibleSource() { CWnd::AddMessagePreview(&AnswerAccessibilityMessage); }
 
 bool AnswerAccessibilityMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   WatchKeyboardUse();
@@ -510,7 +509,6 @@ bool AnswerAccessibilityMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     return true;
   }
-  if (message == WM_ENTERIDLE || message == WM_MENUSELECT) NoteTrackedMenuMessage(message, wParam, lParam);
   if (message == WM_SETFOCUS) {
     if (CAccessibleSource* source = CAccessibleSource::FromHandle(window)) {
       RaiseAccessibleFocus(window, source->AccessibleFocusedChild());

@@ -33,16 +33,16 @@ bool SentByAnotherThread() { return (::InSendMessageEx(nullptr) & (ISMEX_SEND | 
 // program can write.
 class GuardedControls {
  public:
-  void Add(HWND window, WNDPROC previous) {
+  void Guard(HWND window, WNDPROC previous) {
     std::lock_guard<std::mutex> lock(mutex_);
     previous_[window] = previous;
   }
-  WNDPROC Previous(HWND window) {
+  WNDPROC ProcedureBefore(HWND window) {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto found = previous_.find(window);
     return found != previous_.end() ? found->second : nullptr;
   }
-  void Remove(HWND window) {
+  void Forget(HWND window) {
     std::lock_guard<std::mutex> lock(mutex_);
     previous_.erase(window);
   }
@@ -58,21 +58,21 @@ GuardedControls& Guarded() {
 }
 
 LRESULT CALLBACK GuardProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const WNDPROC previous = Guarded().Previous(window);
+  const WNDPROC previous = Guarded().ProcedureBefore(window);
   if (previous == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
   if (IsForeignControlRequest(window, message, wParam, lParam, false)) return 0;
   const LRESULT result = ::CallWindowProcW(previous, window, message, wParam, lParam);
-  if (message == WM_NCDESTROY) Guarded().Remove(window);
+  if (message == WM_NCDESTROY) Guarded().Forget(window);
   return result;
 }
 
 LRESULT CALLBACK GuardNewControls(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_CREATEWND) {
     const HWND window = reinterpret_cast<HWND>(wParam);
-    if (FamilyOf(window) != ControlFamily::None && Guarded().Previous(window) == nullptr) {
+    if (FamilyOf(window) != ControlFamily::None && Guarded().ProcedureBefore(window) == nullptr) {
       const auto previous = reinterpret_cast<WNDPROC>(
           ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&GuardProc)));
-      if (previous != nullptr) Guarded().Add(window, previous);
+      if (previous != nullptr) Guarded().Guard(window, previous);
     }
   }
   return ::CallNextHookEx(nullptr, code, wParam, lParam);

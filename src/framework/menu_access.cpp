@@ -77,6 +77,10 @@ bool IsMenuWindow(HWND window) {
 
 CTrackedMenuScope::CTrackedMenuScope(HMENU menu, MenuItemTexts texts)
     : previousMenu_(g_menu), previousTexts_(std::move(g_texts)) {
+  CWnd::AddMessagePreview([](HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
+    if (message == WM_ENTERIDLE || message == WM_MENUSELECT) NoteTrackedMenuMessage(message, wParam, lParam);
+    return false;
+  });
   g_menu = menu;
   g_texts = std::move(texts);
 }

@@ -26,5 +26,6 @@ class CTrackedMenuScope {
 };
 
 // What the owner window of a tracked menu hears: WM_ENTERIDLE names the menu's window,
-// WM_MENUSELECT the highlighted item. The framework hands every window's copy here.
+// WM_MENUSELECT the highlighted item. The framework hands every window's copy here once a
+// menu has been tracked.
 void NoteTrackedMenuMessage(UINT message, WPARAM wParam, LPARAM lParam);

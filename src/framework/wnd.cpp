@@ -9,7 +9,7 @@
 
 namespace {
 
-std::atomic<CWnd::MessagePreview> g_messagePreview{nullptr};
+std::atomic<CWnd::MessagePreview> g_messagePreviews[4] = {};
 
 // The object of each window lives in this process only. Window properties, user data and
 // extra bytes can all be written by other programs, and an object pointer planted there
@@ -101,7 +101,12 @@ CWnd::~CWnd() {
   }
 }
 
-void CWnd::SetMessagePreview(MessagePreview preview) { g_messagePreview.store(preview); }
+void CWnd::AddMessagePreview(MessagePreview preview) {
+  for (auto& slot : g_messagePreviews) {
+    MessagePreview empty = nullptr;
+    if (slot.load() == preview || slot.compare_exchange_strong(empty, preview)) return;
+  }
+}
 
 CWnd* CWnd::FromHandle(HWND window) {
   if (window == nullptr) return nullptr;
@@ -295,7 +300,9 @@ LRESULT CALLBACK CWnd::FrameworkProc(HWND window, UINT message, WPARAM wParam, L
   if (message == EM_SETHANDLE || message == EM_SETWORDBREAKPROC) return 0;
   // Screen readers' requests (the object of a window that describes itself, the default
   // action they asked for) and the focus news they follow.
-  if (const MessagePreview preview = g_messagePreview.load(); preview != nullptr) {
+  for (const auto& slot : g_messagePreviews) {
+    const MessagePreview preview = slot.load();
+    if (preview == nullptr) break;
     if (LRESULT answer = 0; preview(window, message, wParam, lParam, answer)) return answer;
   }
   // A control is changed, and its use reported, only by this thread.

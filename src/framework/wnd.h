@@ -42,11 +42,11 @@ class CWnd {
   // The object bound to a window, or null for windows the framework does not know.
   static CWnd* FromHandle(HWND window);
 
-  // What sees every message of the framework's windows first (the screen-reader layer
-  // registers itself when its first object is made): true when it answered the message, with
-  // the answer in result.
+  // What sees every message of the framework's windows first (the screen-reader layer and
+  // the tracked menus register themselves when first used): true when it answered the
+  // message, with the answer in result. Adding one twice keeps one; there is room for four.
   using MessagePreview = bool (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-  static void SetMessagePreview(MessagePreview preview);
+  static void AddMessagePreview(MessagePreview preview);
   // True for a window that has a menu of its own: a command without a control (lParam 0) is
   // then a menu command, which the menu posts. Anywhere else such a command, like one that
   // names a control, is taken only from this thread.
