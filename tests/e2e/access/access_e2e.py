@@ -451,12 +451,21 @@ def ring_shots(program, name, box):
     return e.screen_area(x - 4, y - 4, w + 8, h + 8)
 
 
+def rest_pointer_on_window(title=e.TITLE):
+    """The pointer over a part of the window that has no hover look (its logo): out of the
+    way of the pictures, yet over the window, since on this display the keyboard follows the
+    pointer and keys typed with it elsewhere would reach another window."""
+    w = window(title)
+    if w is not None:
+        xdo("mousemove", w[1] + 40, w[2] + 40)
+
+
 def case_keyboard_only_journey(work):
     folder, program = ks.start(work)
     events = FocusEvents()
     try:
         e.ready(e.TITLE)
-        xdo("mousemove", 0, 0)  # out of the way: no hover looks in the pictures
+        rest_pointer_on_window()
         view = walk()
         keys_a = [el for el in view.named_elements("A") if el.parent is not None]
         check(keys_a, "the keyboard picture has no element named A: %s" % view.line())
@@ -545,7 +554,7 @@ def case_focus_ring_at_150(work):
         events = FocusEvents()
         try:
             e.ready(e.TITLE)
-            xdo("mousemove", 0, 0)
+            rest_pointer_on_window()
             view = walk()
             keys_a = [el for el in view.named_elements("A") if el.parent is not None]
             check(keys_a, "at 150 %% the keyboard picture has no element named A: %s" % view.line())
