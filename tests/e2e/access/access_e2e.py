@@ -521,8 +521,10 @@ def case_keyboard_only_journey(work):
         kv("clear")
         tab_to(events, lambda f: f.holds(apply_point), "the Apply button on the lighting tab")
         xdo("key", "Return")
+        wait(lambda: window(PROGRESS) is not None, 5, 0.05)
         check(wait(lambda: window(PROGRESS) is None, 60), "the progress window did not close")
-        colour = wait(keyboard_colour, 10)
+        # The keyboard reports black until the colour frame has come (it was cleared above).
+        colour = wait(lambda: keyboard_colour() == SWATCH_COLOUR and SWATCH_COLOUR, 15) or keyboard_colour()
         check(colour == SWATCH_COLOUR, "the keyboard shows %s after the swatch %r" % (colour, swatch))
 
         # Ctrl+Shift+Tab: back to the keyboard tab.
