@@ -561,7 +561,8 @@ def case_focus_ring_at_150(work):
             keys_a = [el for el in view.named_elements("A") if el.parent is not None]
             check(keys_a, "at 150 %% the keyboard picture has no element named A: %s" % view.line())
             key_a = keys_a[0]
-            check(key_a.box[2] == (29 * 144 + 48) // 96 or key_a.box[2] == (30 * 144 + 48) // 96,
+            # 29 px at 100 %: 43.5 at 150 %, each edge rounded on its own.
+            check(43 <= key_a.box[2] <= 45,
                   "at 150 %% key A is reported %s wide" % (key_a.box,))
             unfocused = e.screen_area(key_a.box[0] - 6, key_a.box[1] - 6, key_a.box[2] + 12, key_a.box[3] + 12)
             first = tab_to(events, lambda f: on_keyboard(program, f, 1.5), "the keyboard picture")
