@@ -19,11 +19,6 @@ ControlFamily FamilyOf(HWND window) {
   return ControlFamilyOfClass(std::u16string_view(reinterpret_cast<const char16_t*>(name), static_cast<std::size_t>(length)));
 }
 
-bool OfThisProcess(HWND window) {
-  DWORD process = 0;
-  return window != nullptr && ::GetWindowThreadProcessId(window, &process) != 0 && process == ::GetCurrentProcessId();
-}
-
 // The system tells only of the outermost message: the program does nothing in a message from
 // another thread that makes it change or use its own controls (it posts itself a request and
 // does the work from its queue), so inside one, a change is not ours either.
@@ -78,6 +73,7 @@ LRESULT CALLBACK GuardNewControls(int code, WPARAM wParam, LPARAM lParam) {
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// A thread's hook sees only its own queue: every window named there is this thread's.
 // A posted change is never this program's (it sends them), and a posted use report is ours
 // only when this process recorded it (PostOwnMessage) or it is the dialog manager's Esc.
 LRESULT CALLBACK DropPostedRequests(int code, WPARAM wParam, LPARAM lParam) {
@@ -86,16 +82,16 @@ LRESULT CALLBACK DropPostedRequests(int code, WPARAM wParam, LPARAM lParam) {
     const UINT message = queued->message;
     // The system's own WM_PAINT carries nothing; a control takes a device context from a
     // posted copy's wParam and draws with it. Device contexts are never posted.
-    if (message == WM_PAINT && OfThisProcess(queued->hwnd)) {
+    if (message == WM_PAINT && queued->hwnd != nullptr) {
       queued->wParam = 0;
       queued->lParam = 0;
     }
     if ((message == WM_PRINT || message == WM_PRINTCLIENT || message == WM_ERASEBKGND || message == WM_NCPAINT) &&
-        OfThisProcess(queued->hwnd)) {
+        queued->hwnd != nullptr) {
       queued->message = WM_NULL;
     }
     if (ReportsControlUse(message, queued->wParam, queued->lParam, TakesMenuCommands(queued->hwnd)) || MayChangeAControl(message)) {
-      if (OfThisProcess(queued->hwnd)) {
+      if (queued->hwnd != nullptr) {
         const bool change = MayChangeAControl(message) && ChangesControl(FamilyOf(queued->hwnd), message);
         const bool use = ReportsControlUse(message, queued->wParam, queued->lParam, TakesMenuCommands(queued->hwnd)) &&
                          !IsDialogCancel(message, queued->wParam) &&

@@ -460,16 +460,21 @@ def rest_pointer_on_window(title=e.TITLE):
         xdo("mousemove", w[1] + 40, w[2] + 40)
 
 
+def key_a_element(where=""):
+    """Key A of the keyboard picture as a reader sees it, the pointer resting on the window."""
+    e.ready(e.TITLE)
+    rest_pointer_on_window()
+    view = walk()
+    keys_a = [el for el in view.named_elements("A") if el.parent is not None]
+    check(keys_a, "%sthe keyboard picture has no element named A: %s" % (where, view.line()))
+    return keys_a[0]
+
+
 def case_keyboard_only_journey(work):
     folder, program = ks.start(work)
     events = FocusEvents()
     try:
-        e.ready(e.TITLE)
-        rest_pointer_on_window()
-        view = walk()
-        keys_a = [el for el in view.named_elements("A") if el.parent is not None]
-        check(keys_a, "the keyboard picture has no element named A: %s" % view.line())
-        key_a = keys_a[0]
+        key_a = key_a_element()
         a_unfocused = e.screen_area(key_a.box[0] - 4, key_a.box[1] - 4, key_a.box[2] + 8, key_a.box[3] + 8)
 
         first = tab_to(events, lambda f: on_keyboard(program, f), "the keyboard picture")
@@ -555,12 +560,7 @@ def case_focus_ring_at_150(work):
         folder, program = ks.start(work)
         events = FocusEvents()
         try:
-            e.ready(e.TITLE)
-            rest_pointer_on_window()
-            view = walk()
-            keys_a = [el for el in view.named_elements("A") if el.parent is not None]
-            check(keys_a, "at 150 %% the keyboard picture has no element named A: %s" % view.line())
-            key_a = keys_a[0]
+            key_a = key_a_element("at 150 %, ")
             # 29 px at 100 %: 43.5 at 150 %, each edge rounded on its own.
             check(43 <= key_a.box[2] <= 45,
                   "at 150 %% key A is reported %s wide" % (key_a.box,))
